@@ -1,0 +1,71 @@
+// Field rules: the two character classes, the filters, the formatters that turn a received value
+// into what stands in the line, and the date reading and checking.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "plataforma/plataforma.h"
+
+namespace tavrel {
+
+inline constexpr char Separador_Campo = '|';
+
+namespace detalhe {
+constexpr std::array<bool, 256> Monta_Classe_Alfanumerica() {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = c >= 0x20 && c != '!' && c != '|';
+    return t;
+}
+constexpr std::array<bool, 256> Monta_Classe_Numerica() {
+    std::array<bool, 256> t{};
+    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    t[','] = true;
+    return t;
+}
+}  // namespace detalhe
+
+inline constexpr std::array<bool, 256> Classe_Alfanumerica = detalhe::Monta_Classe_Alfanumerica();
+inline constexpr std::array<bool, 256> Classe_Numerica = detalhe::Monta_Classe_Numerica();
+
+inline bool Caractere_Alfanumerico(char c) { return Classe_Alfanumerica[static_cast<unsigned char>(c)]; }
+inline bool Caractere_Numerico(char c) { return Classe_Numerica[static_cast<unsigned char>(c)]; }
+// Blank: a byte of code 0x20 or lower.
+inline bool Caractere_Branco(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+// True when the text is empty or made only of blanks.
+bool Em_Branco(std::string_view texto);
+std::string_view Apara(std::string_view texto);  // blanks removed at both ends
+
+std::string Filtra_Alfanumerico(std::string_view texto);
+std::string Filtra_Numerico(std::string_view texto);
+
+enum class Formato : std::uint8_t { Numerico, Alfanumerico };
+
+// A field's label as the log shows it: the text padded with blanks to the register's width.
+struct Rotulo {
+    std::string_view texto;
+    int largura = 0;
+};
+
+// Appends the formatted value (filtered, cut to size, followed by "|") to destino; adds the echo
+// line to Lista_Log and, when the value was cut, an observation. Size 0 appends nothing at all.
+void Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino);
+
+// In-place forms of the two formatters.
+void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo);
+void Formata_Numerico(std::string& campo, std::uint8_t tamanho, std::string_view rotulo);
+
+// Rewrites a date read by the regional settings as DDMMAAAA; an unreadable date becomes empty.
+void Converte_Data(std::string& campo, const plataforma::Configuracao_Regional& regional);
+void Converte_Data(std::string& campo);  // with the run's regional settings
+
+// True when the text starts with a valid DDMMAAAA date.
+bool Valida_Data(std::string_view texto);
+
+// Reads a whole decimal number made only of digits; false for anything else or an overflow.
+bool Le_Inteiro(std::string_view texto, long long& valor);
+
+}  // namespace tavrel

@@ -1,0 +1,68 @@
+// Files through the Win32 calls themselves, so that no C runtime text mode can touch a byte: the
+// library writes its own CR LF and every other byte as it is. Paths are ANSI texts, like the
+// directory texts the host hands us.
+#include <windows.h>
+
+#include "plataforma/plataforma.h"
+
+namespace tavrel::plataforma {
+namespace {
+
+// A directory text followed by "\" (or a doubled "\\") is accepted by the attribute query as well.
+DWORD Atributos(const std::string& caminho) { return ::GetFileAttributesA(caminho.c_str()); }
+
+}  // namespace
+
+bool Diretorio_Existe(const std::string& caminho) {
+    const DWORD a = Atributos(caminho);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Arquivo_Existe(const std::string& caminho) {
+    const DWORD a = Atributos(caminho);
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Apaga_Arquivo(const std::string& caminho) { return ::DeleteFileA(caminho.c_str()) != 0; }
+
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
+    // FILE_APPEND_DATA alone makes every write land at the current end of the file, even when
+    // another program appended in between; OPEN_ALWAYS creates the file when it is missing.
+    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (arquivo == INVALID_HANDLE_VALUE) return false;
+    bool ok = true;
+    while (!conteudo.empty()) {
+        const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
+        DWORD escrito = 0;
+        if (!::WriteFile(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
+            ok = false;
+            break;
+        }
+        conteudo.remove_prefix(escrito);
+    }
+    if (!::CloseHandle(arquivo)) ok = false;
+    return ok;
+}
+
+bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
+    conteudo.clear();
+    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (arquivo == INVALID_HANDLE_VALUE) return false;
+    char bloco[65536];
+    bool ok = true;
+    for (;;) {
+        DWORD lido = 0;
+        if (!::ReadFile(arquivo, bloco, sizeof bloco, &lido, nullptr)) {
+            ok = false;
+            break;
+        }
+        if (lido == 0) break;
+        conteudo.append(bloco, lido);
+    }
+    ::CloseHandle(arquivo);
+    return ok;
+}
+
+}  // namespace tavrel::plataforma

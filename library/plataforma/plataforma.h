@@ -1,0 +1,62 @@
+// The only place that knows the operating system. Each concern has one source file per platform
+// (mensagem_*, regional_*, arquivos_*); the rest of the library is the same everywhere.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Tavrel.h"
+
+namespace tavrel::plataforma {
+
+#if defined(_WIN32)
+inline constexpr char Separador_Caminho = '\\';
+#else
+inline constexpr char Separador_Caminho = '/';
+#endif
+
+// --- Messages -----------------------------------------------------------------------------------
+// Shows a Latin-1 text the way a modal box would: the call returns when the user is done with it.
+// Routed to the host's presenter when one is installed (mensagem.cpp), else to Exibe_Mensagem_Padrao.
+void Exibe_Mensagem(std::string_view texto);
+// The platform's own presenter: a message box on Windows, one UTF-8 line on standard error elsewhere.
+void Exibe_Mensagem_Padrao(const std::string& texto);
+// Installs the host's presenter; null restores the platform's own.
+void Define_Exibidor(Tavrel_Exibidor_Mensagem exibidor);
+
+// --- Regional settings --------------------------------------------------------------------------
+enum class Ordem_Data { DMA, MDA, AMD };
+
+struct Configuracao_Regional {
+    Ordem_Data ordem = Ordem_Data::DMA;
+    char separador_data = '/';
+    char separador_hora = ':';
+    char separador_decimal = ',';
+    char separador_milhar = '.';
+};
+
+// The Brazilian settings, used whenever the user's own cannot be read.
+inline constexpr Configuracao_Regional Configuracao_Brasileira{};
+
+// Reads the user's settings afresh (the process environment's locale on POSIX, the user locale on
+// Windows). Never touches the process-wide locale state.
+Configuracao_Regional Le_Configuracao_Regional();
+
+#if !defined(_WIN32)
+// Reads the settings out of a POSIX locale's short-date (D_FMT) and time (T_FMT) patterns and its
+// separators; what cannot be read keeps the Brazilian value.
+Configuracao_Regional Interpreta_Formatos_Posix(std::string_view formato_data, std::string_view formato_hora,
+                                               std::string_view decimal, std::string_view milhar);
+#endif
+
+// --- Files --------------------------------------------------------------------------------------
+bool Diretorio_Existe(const std::string& caminho);
+bool Arquivo_Existe(const std::string& caminho);
+bool Apaga_Arquivo(const std::string& caminho);
+// Opens for appending (creating the file when missing), writes the bytes, closes. False when the
+// file could not be opened or not all bytes were written.
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo);
+// Reads the whole file into conteudo. False when it cannot be opened or read.
+bool Le_Arquivo(const std::string& caminho, std::string& conteudo);
+
+}  // namespace tavrel::plataforma

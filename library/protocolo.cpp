@@ -1,0 +1,185 @@
+#include "protocolo.h"
+
+#include <array>
+#include <charconv>
+#include <string>
+
+#include "execucao.h"
+#include "saida.h"
+#include "tabela_registros.h"
+
+namespace tavrel {
+namespace {
+
+constexpr size_t Maximo_Campos = 40;
+
+std::string Texto_Numero(long long n) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+long long Soma_Gravados(char bloco) {
+    long long soma = 0;
+    for (const Info_Registro& slot : Tabela_Registros) {
+        if (bloco == '\0' || (slot.Bloco.size() == 1 && Maiuscula(slot.Bloco[0]) == Maiuscula(bloco))) {
+            soma += slot.Qtd_Gravados;
+        }
+    }
+    return soma;
+}
+
+void Adiciona_Ocorrencia(Lista& destino, const Leiaute& leiaute) {
+    if (!leiaute.mensagem_ocorrencia.empty()) {
+        destino.Adiciona(leiaute.mensagem_ocorrencia);
+        return;
+    }
+    std::string& linha = destino.Abre();
+    linha += "-1   Só deve haver 1(um) Registro";
+    linha += leiaute.codigo;
+    linha += " no arquivo do SPEDFCONT : Função Registro";
+    linha += leiaute.codigo;
+    linha += " chamada mais de 1(uma) vez";
+    destino.Fecha();
+}
+
+// The file must hold at least one line of every required type; the last slot is not examined.
+void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
+    for (int i = 0; i < Total_Slots - 1; ++i) {
+        const Info_Registro& slot = Tabela_Registros[i];
+        if (!slot.Obrigatorio || slot.Qtd_Gravados != 0 || slot.Codigo == proprio) continue;
+        std::string& linha = Execucao.Lista_Observacoes.Abre();
+        linha += '-';
+        linha += Texto_Numero(i + 1);
+        linha += " Registro";
+        linha += slot.Codigo;
+        linha += " obrigatório : O arquivo deve conter pelo menos 1 registro deste tipo";
+        Execucao.Lista_Observacoes.Fecha();
+    }
+}
+
+// The last step of every writer: the line to the file, or the register to erro.txt.
+int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha) {
+    Estado_Execucao& e = Execucao;
+    if (!e.Lista_Observacoes.Vazia()) ++slot.Qtd_Observados;
+    if (!e.Lista_Erros.Vazia()) {
+        Grava_Erros(e.Lista_Erros);
+        ++slot.Qtd_Rejeitados;
+        return -1;
+    }
+    if (leiaute.regra == Regra::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
+    // A line that did not reach the file is not counted as written, so the totals match the file.
+    if (!Trata_SPEDFCONT(linha)) {
+        ++slot.Qtd_Rejeitados;
+        return -1;
+    }
+    ++slot.Qtd_Gravados;
+    return 0;
+}
+
+int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> argumentos) {
+    if (!Verifica_Inicio()) return -1;
+    Estado_Execucao& e = Execucao;
+    if (!leiaute.cabecalho.empty()) e.Lista_Log.Adiciona(leiaute.cabecalho);
+
+    std::string linha;
+    linha.reserve(128);
+    linha += '|';
+    linha += leiaute.codigo;
+    linha += '|';
+    if (!leiaute.constante.empty()) {
+        linha += leiaute.constante;
+        linha += '|';
+    }
+
+    std::string calculado;
+    if (leiaute.regra == Regra::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
+    if (leiaute.regra == Regra::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
+
+    std::array<std::string_view::size_type, Maximo_Campos + 1> inicio{};
+    std::string data;
+    const char* const* argumento = argumentos.begin();
+    for (size_t i = 0; i < leiaute.campos.size(); ++i) {
+        const Campo& campo = leiaute.campos[i];
+        std::string_view recebido = calculado;
+        if (calculado.empty()) {
+            recebido = i < argumentos.size() && argumento[i] != nullptr ? std::string_view(argumento[i]) : "";
+        }
+        if (campo.data == Data::Convertida) {
+            data.assign(recebido);
+            Converte_Data(data);
+            recebido = data;
+        }
+        Formato formato = campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
+        int tamanho = campo.tamanho;
+        if (campo.tipo == Tipo_Campo::CPF_CNPJ) tamanho = Filtra_Numerico(recebido).size() > 11 ? 14 : 11;
+        inicio[i] = linha.size();
+        Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, linha);
+    }
+    inicio[leiaute.campos.size()] = linha.size();
+    const auto valor = [&](int campo) {
+        return std::string_view(linha).substr(inicio[campo], inicio[campo + 1] - inicio[campo]);
+    };
+
+    Info_Registro& slot = Tabela_Registros[Indice_Registro(leiaute.codigo)];
+    const bool repetido = leiaute.ocorrencias_maximas > 0 && slot.Qtd_Gravados >= leiaute.ocorrencias_maximas;
+    if (repetido) {
+        Adiciona_Ocorrencia(leiaute.regra == Regra::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
+    }
+    for (const Verificacao& v : leiaute.verificacoes) {
+        const std::string_view formatado = valor(v.campo);
+        if (v.so_preenchido && formatado == "|") continue;
+        if (v.aceita(formatado)) continue;
+        std::string& erro = e.Lista_Erros.Abre();
+        erro += v.mensagem;
+        erro += formatado;
+        e.Lista_Erros.Fecha();
+    }
+    if (leiaute.regra == Regra::Total_Arquivo) Avisa_Obrigatorios_Ausentes(leiaute.codigo);
+    return Conclui(slot, leiaute, linha);
+}
+
+// One line per register type written so far, in table order; the type's own slot is raised in its
+// turn instead, and three fixed lines close the set.
+int Escreve_Totais_9900(const Leiaute& leiaute) {
+    if (!Verifica_Inicio()) return -1;
+    Estado_Execucao& e = Execucao;
+    e.Lista_Log.Adiciona(leiaute.cabecalho);
+    Info_Registro& proprio = Tabela_Registros[Indice_Registro(leiaute.codigo)];
+    const Rotulo rotulo_codigo{leiaute.campos[0].rotulo, leiaute.largura_rotulo};
+    const Rotulo rotulo_total{leiaute.campos[1].rotulo, leiaute.largura_rotulo};
+    std::string linha;
+    for (Info_Registro& slot : Tabela_Registros) {
+        if (slot.Qtd_Gravados <= 0) continue;
+        if (slot.Codigo == leiaute.codigo) {
+            ++slot.Qtd_Gravados;
+            continue;
+        }
+        linha.assign("|9900|");
+        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, linha);
+        Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total, linha);
+        if (Trata_SPEDFCONT(linha)) ++proprio.Qtd_Gravados;
+    }
+    Trata_SPEDFCONT("|9900|9900|" + Texto_Numero(static_cast<long long>(proprio.Qtd_Gravados) + 2) + "|");
+    Trata_SPEDFCONT("|9900|9990|1|");
+    return Conclui(proprio, leiaute, "|9900|9999|1|");
+}
+
+}  // namespace
+
+int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos) {
+    try {
+        if (leiaute.regra == Regra::Totais_9900) return Escreve_Totais_9900(leiaute);
+        return Escreve_Comum(leiaute, argumentos);
+    } catch (...) {
+        // Out of memory is the only way here; leave the next call a clean slate.
+        Execucao.Lista_Erros.Limpa();
+        Execucao.Lista_Log.Limpa();
+        Execucao.Lista_Observacoes.Limpa();
+        return -1;
+    }
+}
+
+}  // namespace tavrel

@@ -1,0 +1,62 @@
+// The register writer protocol, written once: guard, heading, formatting with echo, occurrence rule,
+// checks, observation count, write or refuse, counters. A register is a Leiaute row (leiautes.cpp);
+// the few registers that depart from the common path name a Regra that the protocol applies.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "campos.h"
+
+namespace tavrel {
+
+enum class Tipo_Campo : std::uint8_t {
+    Numerico,
+    Alfanumerico,
+    CPF_CNPJ,  // numeric, 14 characters when the value holds more than 11 digits, else 11
+};
+
+enum class Data : std::uint8_t { Nenhuma, Convertida };  // digit dates need no conversion
+
+struct Campo {
+    std::string_view rotulo;  // unpadded; the row's width pads it
+    Tipo_Campo tipo;
+    int tamanho;
+    Data data = Data::Nenhuma;
+};
+
+struct Verificacao {
+    std::string_view mensagem;  // "-3   Unidade da Federação Inválida : "; the field's value follows
+    int campo;                  // index of the field, from 0
+    bool (*aceita)(std::string_view valor_formatado);
+    bool so_preenchido;  // skipped when the field is the lone "|"
+};
+
+enum class Regra : std::uint8_t {
+    Nenhuma,
+    Exige_I051,      // a written I050 makes I051 required
+    Contagem_Bloco,  // the one field is the number of lines of the block, computed
+    Totais_9900,     // one line per register type written, then three fixed lines
+    Total_Arquivo,   // the file's line count; repeated call and missing types are observations
+};
+
+struct Leiaute {
+    std::string_view codigo;
+    std::string_view cabecalho;  // empty: no heading line
+    std::string_view constante;  // fixed field after the code, without its "|"
+    int largura_rotulo;
+    std::span<const Campo> campos;
+    int ocorrencias_maximas;  // 0: any number of lines
+    std::span<const Verificacao> verificacoes;
+    Regra regra = Regra::Nenhuma;
+    char bloco = '\0';  // Contagem_Bloco: the block counted
+    int acrescimo = 0;  // Contagem_Bloco: lines counted beyond the block's own counters
+    std::string_view mensagem_ocorrencia = {};  // replaces the standard single-occurrence text
+};
+
+// Runs the protocol for one call. Missing arguments (fewer than the fields) read as empty text.
+int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos);
+
+}  // namespace tavrel

@@ -1,0 +1,75 @@
+#include "saida.h"
+
+#include "execucao.h"
+#include "plataforma/plataforma.h"
+
+namespace tavrel {
+namespace {
+
+// One buffer per file and call: each operation is a single append.
+std::string& Buffer() {
+    static std::string buffer;
+    buffer.clear();
+    return buffer;
+}
+
+void Acrescenta_Secao(std::string& bloco, std::string_view titulo, const Lista& linhas) {
+    bloco += Fim_Linha;
+    bloco += '\t';
+    bloco += titulo;
+    bloco += Fim_Linha;
+    for (size_t i = 0; i < linhas.Tamanho(); ++i) {
+        bloco += "\t  ";
+        bloco += linhas.Linha(i);
+        bloco += Fim_Linha;
+    }
+}
+
+// The erro.txt block of a register: an empty line, its log lines, then the sections it has.
+void Grava_Bloco_Erro(const Lista* erros) {
+    Estado_Execucao& e = Execucao;
+    std::string& bloco = Buffer();
+    bloco += Fim_Linha;
+    for (size_t i = 0; i < e.Lista_Log.Tamanho(); ++i) {
+        bloco += e.Lista_Log.Linha(i);
+        bloco += Fim_Linha;
+    }
+    if (erros != nullptr && !erros->Vazia()) Acrescenta_Secao(bloco, "Erro(s) do Registro:", *erros);
+    if (!e.Lista_Observacoes.Vazia()) Acrescenta_Secao(bloco, "Observação do Registro:", e.Lista_Observacoes);
+    Acrescenta_Arquivo(e.Caminho_Erro, bloco);
+}
+
+void Esvazia_Listas(Lista& erros) {
+    erros.Limpa();
+    Execucao.Lista_Erros.Limpa();
+    Execucao.Lista_Log.Limpa();
+    Execucao.Lista_Observacoes.Limpa();
+}
+
+}  // namespace
+
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
+    if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
+    plataforma::Exibe_Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+    return false;
+}
+
+bool Trata_SPEDFCONT(std::string_view linha) {
+    if (!Verifica_Inicio()) return false;
+    Estado_Execucao& e = Execucao;
+    std::string& texto = Buffer();
+    texto += linha;
+    texto += Fim_Linha;
+    const bool gravada = Acrescenta_Arquivo(e.Caminho_SPEDFCONT, texto);
+    if (!e.Lista_Observacoes.Vazia()) Grava_Bloco_Erro(nullptr);
+    Esvazia_Listas(e.Lista_Erros);
+    return gravada;
+}
+
+void Grava_Erros(Lista& erros) {
+    if (!Verifica_Inicio()) return;
+    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Grava_Bloco_Erro(&erros);
+    Esvazia_Listas(erros);
+}
+
+}  // namespace tavrel
