@@ -1,0 +1,82 @@
+#include "exemplo_grande.h"
+
+#include <array>
+#include <cinttypes>
+#include <cstdio>
+#include <string>
+
+namespace tavrel::cli {
+namespace {
+
+// Amounts travel as text with a decimal comma.
+std::string Valor(std::uint64_t centavos) {
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%" PRIu64 ",%02u", centavos / 100, static_cast<unsigned>(centavos % 100));
+    return texto;
+}
+
+// A day of 2011 (0 to 364) in the short date form the host passes for converted dates.
+std::string Data_2011(std::uint64_t dia_do_ano) {
+    static constexpr std::array<unsigned, 12> Dias_Do_Mes{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    auto dia = static_cast<unsigned>(dia_do_ano % 365);
+    unsigned mes = 0;
+    while (dia >= Dias_Do_Mes[mes]) dia -= Dias_Do_Mes[mes++];
+    char texto[32];
+    std::snprintf(texto, sizeof texto, "%02u/%02u/2011", dia + 1, mes + 1);
+    return texto;
+}
+
+}  // namespace
+
+// Sales on cash: every entry debits the cash account and credits revenue with the same amount, so
+// the balances below add up whatever the number of items. The text is plain ASCII, hence Latin-1.
+void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
+    constexpr std::uint64_t Centavos_Por_Item = 10000;
+    const std::uint64_t lancamentos = (itens + 1) / 2;
+    const std::uint64_t debitos = lancamentos * Centavos_Por_Item;
+    const std::uint64_t creditos = (itens / 2) * Centavos_Por_Item;
+    const std::string debitos_txt = Valor(debitos), creditos_txt = Valor(creditos);
+
+    std::fputs("# Arquivo de carga gerado por tavrel exemplo-grande\n"
+               "|0000|01/01/2011|31/12/2011|Comercio Exemplo Grande Ltda|07123456000198|BA||2927408|||0|\n"
+               "|I001|0|\n"
+               "|I050|01012011|01|S|1|1||ATIVO|\n"
+               "|I050|01012011|01|A|2|1.01|1|Caixa|\n"
+               "|I051|10||1.01.01.01.00|\n"
+               "|I050|01012011|04|S|1|3||RESULTADO|\n"
+               "|I050|01012011|04|A|2|3.01|3|Receita de vendas|\n"
+               "|I051|10||3.01.01.01.01|\n"
+               "|I150|01/01/2011|31/12/2011|\n",
+               saida);
+    std::fprintf(saida, "|I155|1.01||0,00|D|%s|0,00|%s|D|\n", debitos_txt.c_str(), debitos_txt.c_str());
+    std::fprintf(saida, "|I155|3.01||0,00|C|0,00|%s|%s|C|\n", creditos_txt.c_str(), creditos_txt.c_str());
+
+    const std::string item = Valor(Centavos_Por_Item);
+    for (std::uint64_t i = 0; i < itens; ++i) {
+        if (i % 2 == 0) {
+            std::fprintf(saida, "|I200|%" PRIu64 "|%s|%s|X|\n", i / 2 + 1, Data_2011(i / 2).c_str(),
+                         item.c_str());
+            std::fprintf(saida, "|I250|1.01||%s|D|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i / 2 + 1);
+        } else {
+            std::fprintf(saida, "|I250|3.01||%s|C|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i / 2 + 1);
+        }
+    }
+
+    std::fprintf(saida, "|I350|31/12/2011|\n|I355|3.01||%s|C|\n|I990|\n", creditos_txt.c_str());
+    std::fputs("|J001|0|\n"
+               "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\n"
+               "|J990|\n"
+               "|M001|0|\n"
+               "|M020|10|0||||0|A|1|||\n"
+               "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|\n",
+               saida);
+    std::fprintf(saida, "|M030|A00|%s|C|\n", creditos_txt.c_str());
+    std::fputs("|M990|\n"
+               "|9001|0|\n"
+               "|9900|\n"
+               "|9990|\n"
+               "|9999|\n",
+               saida);
+}
+
+}  // namespace tavrel::cli

@@ -1,0 +1,47 @@
+#include "terminal.h"
+
+#include <system_error>
+
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace tavrel::cli {
+
+bool E_Terminal(std::FILE* fluxo) {
+#if defined(_WIN32)
+    return _isatty(_fileno(fluxo)) != 0;
+#else
+    return isatty(fileno(fluxo)) != 0;
+#endif
+}
+
+void Modo_Binario(std::FILE* fluxo) {
+#if defined(_WIN32)
+    _setmode(_fileno(fluxo), _O_BINARY);
+#else
+    (void)fluxo;
+#endif
+}
+
+std::filesystem::path Diretorio_Do_Programa(const char* argv0) {
+    std::error_code erro;
+#if defined(_WIN32)
+    char nome[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, nome, sizeof nome);
+    if (n > 0 && n < sizeof nome) return std::filesystem::path(std::string(nome, n)).parent_path();
+#else
+    const auto programa = std::filesystem::read_symlink("/proc/self/exe", erro);
+    if (!erro) return programa.parent_path();
+#endif
+    // Without the system's answer, the name we were started with is the best guess.
+    if (argv0 == nullptr || *argv0 == '\0') return {};
+    const auto programa_argv = std::filesystem::absolute(argv0, erro);
+    return erro ? std::filesystem::path{} : programa_argv.parent_path();
+}
+
+}  // namespace tavrel::cli

@@ -1,0 +1,19 @@
+// What the command-line host needs from the operating system beyond the standard library.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+
+namespace tavrel::cli {
+
+// True when the stream is an interactive terminal (progress is shown only there).
+bool E_Terminal(std::FILE* fluxo);
+
+// Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
+void Modo_Binario(std::FILE* fluxo);
+
+// The directory of the running program, where the build and the installation put the
+// municipality list. Empty when it cannot be found out.
+std::filesystem::path Diretorio_Do_Programa(const char* argv0);
+
+}  // namespace tavrel::cli

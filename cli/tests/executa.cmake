@@ -1,0 +1,104 @@
+# Runs `tavrel gerar` once in a fresh directory and checks what it did.
+#   PROGRAMA       the tavrel program
+#   DIRETORIO      scratch directory, emptied first; the run's --saida unless SAIDA is given
+#   CHAMADAS       the CHAMADAS file (ignored when ITENS is given)
+#   ITENS          first write CHAMADAS with `tavrel exemplo-grande ITENS`
+#   SAIDA          --saida to pass instead of DIRETORIO
+#   ENTRADA        --entrada to pass; absent: the program's default
+#   CODIGO         expected exit code
+#   ERRO_REGEX     regular expression that standard error must match
+#   RESUMO_REGEX   regular expression that standard output must match
+#   FCONT_REGEX    regular expression that the produced SPEDFCONT.txt must match
+#   ESPERADOS      golden files; each is compared byte for byte with the produced file of its name
+#   AUSENTES       names of files that the run must not produce
+cmake_minimum_required(VERSION 3.20)
+
+set(falhas "")
+macro(falha mensagem)
+  string(APPEND falhas "${mensagem}\n")
+endmacro()
+
+file(REMOVE_RECURSE "${DIRETORIO}")
+file(MAKE_DIRECTORY "${DIRETORIO}")
+
+if(DEFINED ITENS)
+  set(CHAMADAS "${DIRETORIO}/chamadas.txt")
+  execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} OUTPUT_FILE "${CHAMADAS}" RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tavrel exemplo-grande ${ITENS} terminou com ${rc}")
+  endif()
+endif()
+
+# Dates and decimals follow the regional settings; the neutral locale gives the Brazilian ones the
+# expected files were made with, whatever the machine running the tests is set to.
+set(ENV{LC_ALL} C)
+
+if(NOT DEFINED SAIDA)
+  set(SAIDA "${DIRETORIO}")
+endif()
+set(argumentos gerar "${CHAMADAS}" --saida "${SAIDA}")
+if(DEFINED ENTRADA)
+  list(APPEND argumentos --entrada "${ENTRADA}")
+endif()
+execute_process(COMMAND "${PROGRAMA}" ${argumentos}
+  WORKING_DIRECTORY "${DIRETORIO}" RESULT_VARIABLE rc OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
+message("--- saída padrão:\n${saida_padrao}--- erro padrão:\n${saida_erro}---")
+
+if(NOT "${rc}" STREQUAL "${CODIGO}")
+  falha("código de saída ${rc}, esperado ${CODIGO}")
+endif()
+if(DEFINED ERRO_REGEX AND NOT saida_erro MATCHES "${ERRO_REGEX}")
+  falha("erro padrão não casa com: ${ERRO_REGEX}")
+endif()
+if(DEFINED RESUMO_REGEX AND NOT saida_padrao MATCHES "${RESUMO_REGEX}")
+  falha("saída padrão não casa com: ${RESUMO_REGEX}")
+endif()
+if(DEFINED FCONT_REGEX)
+  file(READ "${SAIDA}/SPEDFCONT.txt" fcont)
+  if(NOT fcont MATCHES "${FCONT_REGEX}")
+    falha("SPEDFCONT.txt não casa com: ${FCONT_REGEX}")
+  endif()
+endif()
+
+foreach(esperado IN LISTS ESPERADOS)
+  get_filename_component(nome "${esperado}" NAME)
+  set(produzido "${SAIDA}/${nome}")
+  if(NOT EXISTS "${produzido}")
+    falha("${nome} não foi produzido")
+    continue()
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${produzido}" "${esperado}" RESULT_VARIABLE difere)
+  if(difere)
+    # Point at the first line that differs, so the failure can be read without a diff tool.
+    file(STRINGS "${produzido}" linhas_produzidas)
+    file(STRINGS "${esperado}" linhas_esperadas)
+    list(LENGTH linhas_produzidas n_produzidas)
+    list(LENGTH linhas_esperadas n_esperadas)
+    set(primeira "")
+    set(i 0)
+    while(i LESS n_produzidas AND i LESS n_esperadas)
+      list(GET linhas_produzidas ${i} a)
+      list(GET linhas_esperadas ${i} b)
+      if(NOT a STREQUAL b)
+        math(EXPR numero "${i} + 1")
+        set(primeira "linha ${numero}:\n  produzida: ${a}\n  esperada:  ${b}")
+        break()
+      endif()
+      math(EXPR i "${i} + 1")
+    endwhile()
+    if(primeira STREQUAL "")
+      set(primeira "${n_produzidas} linhas produzidas, ${n_esperadas} esperadas (ou fins de linha diferentes)")
+    endif()
+    falha("${nome} difere de ${esperado}, ${primeira}")
+  endif()
+endforeach()
+
+foreach(nome IN LISTS AUSENTES)
+  if(EXISTS "${SAIDA}/${nome}")
+    falha("${nome} não deveria existir")
+  endif()
+endforeach()
+
+if(NOT falhas STREQUAL "")
+  message(FATAL_ERROR "${falhas}")
+endif()
