@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the library and tavrel, then writes the FCONT file of the example company
+# (exemplos/chamadas.txt) and shows where the files are.
+#   bash exemplos/gera.sh [DIRETORIO_DE_SAIDA]     (default: build/exemplo)
+#   bash exemplos/gera.sh --atualiza-esperado      rewrites exemplos/esperado/ from this build
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TAVREL_BUILD_DIR:-$raiz/build}"
+
+atualiza=0
+saida="$build/exemplo"
+if [ "${1:-}" = "--atualiza-esperado" ]; then
+  atualiza=1
+  saida="$raiz/exemplos/esperado"
+elif [ -n "${1:-}" ]; then
+  saida="$1"
+fi
+
+cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target tavrel -j"$(nproc)"
+mkdir -p "$saida"
+
+# The expected files were made under the neutral locale (Brazilian dates and decimals).
+# A fresh directory, or the run would record the files it replaces.
+if [ "$atualiza" = 1 ]; then
+  export LC_ALL=C
+  rm -f "$saida/SPEDFCONT.txt" "$saida/erro.txt" "$saida/log.txt"
+fi
+set +e
+"$build/cli/tavrel" gerar "$raiz/exemplos/chamadas.txt" --saida "$saida"
+codigo=$?
+set -e
+# Two registers of the example are refused on purpose (see the comments in chamadas.txt): code 1.
+case "$codigo" in
+  0|1) echo "Arquivos da empresa exemplo em $saida: SPEDFCONT.txt, erro.txt (recusados de propósito), log.txt" ;;
+  *) exit "$codigo" ;;
+esac
