@@ -1,0 +1,13 @@
+# Shared part of the two MinGW-w64 toolchains; TAVREL_MINGW_ALVO names the target triplet.
+set(CMAKE_SYSTEM_NAME Windows)
+
+# The "win32" thread model needs no libwinpthread at all; Debian ships both variants.
+find_program(CMAKE_C_COMPILER NAMES ${TAVREL_MINGW_ALVO}-gcc-win32 ${TAVREL_MINGW_ALVO}-gcc REQUIRED)
+find_program(CMAKE_CXX_COMPILER NAMES ${TAVREL_MINGW_ALVO}-g++-win32 ${TAVREL_MINGW_ALVO}-g++ REQUIRED)
+find_program(CMAKE_RC_COMPILER NAMES ${TAVREL_MINGW_ALVO}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${TAVREL_MINGW_ALVO})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)

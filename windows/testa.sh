@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# Builds Tavrel.dll for 32-bit and 64-bit Windows (windows/compila.sh) and checks them:
+#   1. the export tables, read with the cross objdump: the names and ordinals of
+#      windows/testes/exportacoes.txt and nothing else;
+#   2. the 32-bit entry points are __stdcall with the argument bytes the header declares;
+#   3. both DLLs import system DLLs only;
+#   4. the 64-bit DLL under Wine, driven by windows/testes/hospedeiro.c with Brazilian settings, and
+#      once with United States settings; the Linux build of the same host drives libTavrel.so with
+#      the same calls, and the output files of the two must be byte-identical.
+# The 32-bit DLL is not run: this machine has no 32-bit Wine.
+#
+#   bash windows/testa.sh          (exit status 0 when every check passed)
+#
+# TAVREL_MANTER=1 keeps the work folder (printed at the start) for inspection.
+set -euo pipefail
+raiz="$(cd "$(dirname "$0")/.." && pwd)"
+trabalho="$(mktemp -d "${TMPDIR:-/tmp}/tavrel-windows.XXXXXX")"
+echo "windows/testa.sh: pasta de trabalho $trabalho"
+
+export WINEPREFIX="$trabalho/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wine64="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+wineserver="$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)"
+encerra() {
+  # Our prefix's server only; other Wine sessions on the machine are left alone.
+  [ -d "$WINEPREFIX" ] && "$wineserver" -k >/dev/null 2>&1 || true
+  [ "${TAVREL_MANTER:-0}" = 1 ] || rm -rf "$trabalho"
+}
+trap encerra EXIT
+
+falhas=0
+falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+etapa() { echo "== $*"; }
+
+etapa "compilando as DLLs"
+bash "$raiz/windows/compila.sh" "$trabalho/win" >"$trabalho/compila.log" 2>&1 || {
+  cat "$trabalho/compila.log" >&2; exit 1; }
+
+etapa "compilando libTavrel.so e o hospedeiro Linux"
+{
+  cmake -S "$raiz" -B "$trabalho/linux" -DCMAKE_BUILD_TYPE=Release \
+    -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF &&
+  cmake --build "$trabalho/linux" -j"$(nproc)" --target Tavrel &&
+  gcc -std=gnu11 -O1 -Wall -Wextra -Wno-format-truncation -I"$raiz/include" \
+    -o "$trabalho/linux/hospedeiro" "$raiz/windows/testes/hospedeiro.c" -ldl
+} >"$trabalho/linux.log" 2>&1 || { cat "$trabalho/linux.log" >&2; exit 1; }
+
+esperado="$raiz/windows/testes/exportacoes.txt"
+sort -n "$esperado" >"$trabalho/exportacoes.esperadas"
+
+# "ordinal name" per named export, and "ordinal rva" per entry of the address table.
+tabela_nomes() {
+  awk '/Ordinal Base/ { base = $NF }
+       /^\[Ordinal\/Name Pointer\] Table/ { t = 1; next }
+       t && /^$/ { t = 0 }
+       t { gsub(/[][]/, " "); print $1 + base, $2 }' "$1" | sort -n
+}
+tabela_enderecos() {
+  awk '/Ordinal Base/ { base = $NF }
+       /Export RVA/ { gsub(/[][]/, " "); print $3, $4 }' "$1"
+}
+
+for alvo in win32:i686 win64:x86_64; do
+  nome="${alvo%%:*}" triplo="${alvo##*:}-w64-mingw32"
+  dll="$trabalho/win/$nome/Tavrel.dll"
+  etapa "$nome: tabela de exportação e importações"
+  "$triplo-objdump" -p "$dll" >"$trabalho/$nome.objdump"
+  tabela_nomes "$trabalho/$nome.objdump" >"$trabalho/$nome.nomes"
+  diff -u "$trabalho/exportacoes.esperadas" "$trabalho/$nome.nomes" >&2 ||
+    falha "$nome: nomes ou ordinais exportados diferem de windows/testes/exportacoes.txt"
+  tabela_enderecos "$trabalho/$nome.objdump" >"$trabalho/$nome.enderecos"
+  [ "$(wc -l <"$trabalho/$nome.enderecos")" -eq 60 ] ||
+    falha "$nome: a tabela de endereços tem $(wc -l <"$trabalho/$nome.enderecos") entradas, esperadas 60"
+  [ "$(awk '$1 == 19 || $1 == 20 { print $2 }' "$trabalho/$nome.enderecos" | sort -u | wc -l)" -eq 1 ] ||
+    falha "$nome: as ordinais 19 e 20 não levam à mesma função"
+  while read -r dll_importada; do
+    case "${dll_importada,,}" in
+      kernel32.dll | user32.dll | msvcrt.dll) ;;
+      *) falha "$nome: importa $dll_importada, que não é do sistema" ;;
+    esac
+  done < <(awk '/DLL Name:/ { print $NF }' "$trabalho/$nome.objdump")
+done
+
+etapa "win32: convenção __stdcall"
+# The header's declarations, compiled for 32 bits, name each export with its decoration
+# (_Nome@bytes); the DLL's own symbol at each exported address must carry the same decoration.
+{
+  echo '#include "Tavrel.h"'
+  echo 'void *const sondas[] = {'
+  awk '{ print "  (void *)&" $2 "," }' "$esperado" | sort -u
+  echo '};'
+} >"$trabalho/sonda.c"
+i686-w64-mingw32-gcc -c -I"$raiz/include" -o "$trabalho/sonda.o" "$trabalho/sonda.c"
+i686-w64-mingw32-nm -u "$trabalho/sonda.o" | awk '{ sub(/^__imp_/, "", $NF); print $NF }' |
+  sort >"$trabalho/decorados.cabecalho"
+base=$(awk '/^ImageBase/ { print $2 }' "$trabalho/win32.objdump")
+i686-w64-mingw32-nm "$trabalho/win/win32/Tavrel.dll" | awk '$2 == "T" { print $1, $3 }' >"$trabalho/simbolos.dll"
+while read -r ordinal exportado; do
+  rva=$(awk -v o="$ordinal" '$1 == o { print $2 }' "$trabalho/win32.enderecos")
+  endereco=$(printf '%08x' $((0x$base + 0x${rva:-0})))
+  awk -v e="$endereco" -v n="_$exportado@" '$1 == e && index($2, n) == 1 { print $2 }' "$trabalho/simbolos.dll"
+done <"$trabalho/win32.nomes" | sort -u >"$trabalho/decorados.dll"
+diff -u "$trabalho/decorados.cabecalho" "$trabalho/decorados.dll" >&2 ||
+  falha "win32: as funções exportadas não são __stdcall com os argumentos do cabeçalho"
+# 59 names: ordinals 19 and 20 share one.
+[ "$(grep -c '^_[A-Za-z0-9_]*@[0-9][0-9]*$' "$trabalho/decorados.cabecalho")" -eq 59 ] ||
+  falha "win32: o cabeçalho não declara as 59 funções exportadas como __stdcall"
+
+etapa "win64 sob o Wine, comparado com libTavrel.so"
+mkdir -p "$trabalho/entrada"
+cp "$raiz/dados/municipio.res" "$trabalho/entrada/"
+janelas() { echo "Z:${1//\//\\}"; }
+for lado in linux windows americano; do mkdir -p "$trabalho/saida-$lado"/{exemplo,recusas,barra}; done
+
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 \
+  "$trabalho/linux/hospedeiro" "$trabalho/linux/library/libTavrel.so" "$trabalho/entrada" \
+  "$trabalho/saida-linux" || falha "o hospedeiro Linux encontrou diferenças"
+
+# Wine takes the user's regional settings from the locale of the process that starts it.
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 "$wine64" wineboot -i >"$trabalho/wineboot.log" 2>&1 || {
+  cat "$trabalho/wineboot.log" >&2; exit 1; }
+hospedeiro_exe="$trabalho/win/win64/windows/hospedeiro.exe"
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" \
+  "$(janelas "$trabalho/entrada")" "$(janelas "$trabalho/saida-windows")" ||
+  falha "o hospedeiro Windows encontrou diferenças"
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" \
+  "$(janelas "$trabalho/entrada")" "$(janelas "$trabalho/saida-americano")" americano ||
+  falha "o hospedeiro Windows com a configuração americana encontrou diferenças"
+
+for execucao in exemplo recusas barra; do
+  for arquivo in SPEDFCONT.txt erro.txt log.txt; do
+    l="$trabalho/saida-linux/$execucao/$arquivo" w="$trabalho/saida-windows/$execucao/$arquivo"
+    if [ -e "$l" ] || [ -e "$w" ]; then
+      cmp "$l" "$w" || falha "$execucao/$arquivo difere entre Linux e Windows"
+    fi
+  done
+done
+# The worked example is the complete forty-line file; the other runs leave all three files.
+exemplo="$trabalho/saida-windows/exemplo/SPEDFCONT.txt"
+[ -e "$exemplo" ] && [ "$(wc -l <"$exemplo")" -eq 40 ] && [ "$(tail -n 1 "$exemplo")" = $'|9999|40|\r' ] ||
+  falha "exemplo/SPEDFCONT.txt não é o arquivo de 40 linhas terminado em |9999|40|"
+[ ! -e "$trabalho/saida-windows/exemplo/erro.txt" ] || falha "o exemplo completo deixou erro.txt"
+for arquivo in recusas/SPEDFCONT.txt recusas/erro.txt recusas/log.txt barra/log.txt; do
+  [ -s "$trabalho/saida-windows/$arquivo" ] || falha "$arquivo não foi escrito"
+done
+
+if [ "$falhas" -gt 0 ]; then
+  echo "windows/testa.sh: $falhas verificações falharam" >&2
+  exit 1
+fi
+echo "windows/testa.sh: todas as verificações passaram"
