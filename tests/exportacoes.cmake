@@ -1,0 +1,22 @@
+# Compares the dynamic symbols the library defines with the functions the header declares.
+execute_process(COMMAND nm -D --defined-only ${BIBLIOTECA} OUTPUT_VARIABLE simbolos RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${BIBLIOTECA}")
+endif()
+string(REGEX MATCHALL "[TtWw] [A-Za-z_0-9]+" definidos "${simbolos}")
+list(TRANSFORM definidos REPLACE "^[TtWw] " "")
+list(SORT definidos)
+
+file(READ ${CABECALHO} texto)
+string(REGEX MATCHALL "TAVREL_CALL ([A-Za-z_0-9]+)\\(" declarados "${texto}")
+list(TRANSFORM declarados REPLACE "TAVREL_CALL ([A-Za-z_0-9]+)\\(" "\\1")
+list(SORT declarados)
+list(LENGTH declarados n)
+
+if(NOT definidos STREQUAL declarados)
+  message(FATAL_ERROR "exports differ from the header\n defined: ${definidos}\n declared: ${declarados}")
+endif()
+if(NOT n EQUAL 59)
+  message(FATAL_ERROR "expected 59 exported names, the header declares ${n}")
+endif()
+message(STATUS "${n} exports match the header")
