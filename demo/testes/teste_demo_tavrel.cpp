@@ -165,6 +165,7 @@ private slots:
         QCOMPARE(internas, QStringList({QStringLiteral("Bloco 0"), QStringLiteral("Bloco I"), QStringLiteral("Bloco J"),
                                         QStringLiteral("Bloco M"), QStringLiteral("Bloco 9"),
                                         QString::fromUtf8("Funções Adicionais")}));
+        QCOMPARE(int(janela->Botoes_Registro.size()), 30);
         QCOMPARE(janela->PageControl1->currentIndex(), 0);
         QCOMPARE(janela->PageControl2->currentIndex(), 0);
 
@@ -251,7 +252,6 @@ private slots:
                 indice = i;
         QVERIFY(indice >= 0);
         QCOMPARE(janela->PageControl2->tabText(indice), pagina);
-        QCOMPARE(int(janela->Botoes_Registro.size()), 30);
     }
 
     void botao_sair() {
