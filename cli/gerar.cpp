@@ -157,6 +157,13 @@ bool Separa_Campos(std::string& linha, std::string_view& codigo, std::vector<con
     return true;
 }
 
+// The summary names the files the way a user can open them from anywhere.
+std::string Caminho_Completo(const std::string& caminho) {
+    std::error_code erro;
+    const fs::path completo = fs::absolute(caminho, erro);
+    return erro ? caminho : completo.lexically_normal().string();
+}
+
 std::string Plural(std::size_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
@@ -238,8 +245,9 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     if (ignoradas > 0) std::printf("Linhas ignoradas:          %ju\n", ignoradas);
     if (mensagens_da_biblioteca > 0)
         std::printf("Mensagens da biblioteca:   %ju (veja acima)\n", mensagens_da_biblioteca);
-    std::printf("Arquivos:\n  %s\n  %s%s\n  %s\n", caminho_fcont.c_str(), caminho_erro.c_str(),
-                ha_erro ? "" : " (não gerado: nada recusado nem observado)", caminho_log.c_str());
+    std::printf("Arquivos:\n  %s\n  %s%s\n  %s\n", Caminho_Completo(caminho_fcont).c_str(),
+                Caminho_Completo(caminho_erro).c_str(), ha_erro ? "" : " (não gerado: nada recusado nem observado)",
+                Caminho_Completo(caminho_log).c_str());
     std::fflush(stdout);
     return recusados > 0 ? Saida_Recusados : Saida_Ok;
 }
