@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the library and tavrel, then writes the FCONT file of the example company
+# Builds everything (library, tavrel, tests, demo), then writes the FCONT file of the example company
 # (exemplos/chamadas.txt) and shows where the files are.
 #   bash exemplos/gera.sh [DIRETORIO_DE_SAIDA]     (default: build/exemplo)
 #   bash exemplos/gera.sh --atualiza-esperado      rewrites exemplos/esperado/ from this build
@@ -17,7 +17,7 @@ elif [ -n "${1:-}" ]; then
 fi
 
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target tavrel -j"$(nproc)"
+cmake --build "$build" -j"$(nproc)"
 mkdir -p "$saida"
 
 # The expected files were made under the neutral locale (Brazilian dates and decimals).
