@@ -2,7 +2,8 @@
 # Builds Tavrel.dll for 32-bit and 64-bit Windows (windows/compila.sh) and checks them:
 #   1. the export tables, read with the cross objdump: the names and ordinals of
 #      windows/testes/exportacoes.txt and nothing else;
-#   2. the 32-bit entry points are __stdcall with the argument bytes the header declares;
+#   2. the 32-bit entry points are __stdcall with the argument bytes the header declares, and a C
+#      host linked with either import library imports the plain names;
 #   3. both DLLs import system DLLs only;
 #   4. the 64-bit DLL under Wine, driven by windows/testes/hospedeiro.c with Brazilian settings, and
 #      once with United States settings; the Linux build of the same host drives libTavrel.so with
@@ -80,18 +81,36 @@ for alvo in win32:i686 win64:x86_64; do
   done < <(awk '/DLL Name:/ { print $NF }' "$trabalho/$nome.objdump")
 done
 
-etapa "win32: convenção __stdcall"
-# The header's declarations, compiled for 32 bits, name each export with its decoration
-# (_Nome@bytes); the DLL's own symbol at each exported address must carry the same decoration.
+etapa "convenção __stdcall e bibliotecas de importação"
+# A C host that includes Tavrel.h and links with the import library: it must link, and import the
+# 59 plain names from Tavrel.dll. Compiled for 32 bits, the header's declarations name each export
+# with its __stdcall decoration (_Nome@bytes), and the DLL's own symbol at each exported address
+# must carry the same decoration.
 {
   echo '#include "Tavrel.h"'
   echo 'void *const sondas[] = {'
   awk '{ print "  (void *)&" $2 "," }' "$esperado" | sort -u
   echo '};'
+  echo 'int main(void) { return sondas[0] == 0; }'
 } >"$trabalho/sonda.c"
+awk '{ print $2 }' "$esperado" | sort -u >"$trabalho/nomes.esperados"
+for alvo in win32:i686 win64:x86_64; do
+  nome="${alvo%%:*}" triplo="${alvo##*:}-w64-mingw32"
+  if "$triplo-gcc" -I"$raiz/include" -o "$trabalho/sonda-$nome.exe" "$trabalho/sonda.c" \
+       "$trabalho/win/$nome/library/Tavrel.dll.a" 2>"$trabalho/sonda-$nome.log"; then
+    "$triplo-objdump" -p "$trabalho/sonda-$nome.exe" |
+      awk '/DLL Name:/ { t = ($NF == "Tavrel.dll"); next } t && NF == 3 && $2 ~ /^[0-9]+$/ { print $3 }' |
+      sort >"$trabalho/sonda-$nome.importados"
+    diff -u "$trabalho/nomes.esperados" "$trabalho/sonda-$nome.importados" >&2 ||
+      falha "$nome: a biblioteca de importação não leva aos nomes exportados"
+  else
+    cat "$trabalho/sonda-$nome.log" >&2
+    falha "$nome: um hospedeiro em C não liga com Tavrel.dll.a"
+  fi
+done
 i686-w64-mingw32-gcc -c -I"$raiz/include" -o "$trabalho/sonda.o" "$trabalho/sonda.c"
-i686-w64-mingw32-nm -u "$trabalho/sonda.o" | awk '{ sub(/^__imp_/, "", $NF); print $NF }' |
-  sort >"$trabalho/decorados.cabecalho"
+i686-w64-mingw32-nm -u "$trabalho/sonda.o" | awk '$NF ~ /@[0-9]+$/ { sub(/^__imp_/, "", $NF); print $NF }' |
+  sort -u >"$trabalho/decorados.cabecalho"
 base=$(awk '/^ImageBase/ { print $2 }' "$trabalho/win32.objdump")
 i686-w64-mingw32-nm "$trabalho/win/win32/Tavrel.dll" | awk '$2 == "T" { print $1, $3 }' >"$trabalho/simbolos.dll"
 while read -r ordinal exportado; do
