@@ -86,10 +86,10 @@ void BM_Puro_Aceito(benchmark::State& e) { Operacoes_Puras(e, ambiente.linha_ace
 void BM_I250_Recusado(benchmark::State& e) { Escritor(e, "X", -1, ambiente.erro); }
 void BM_Puro_Recusado(benchmark::State& e) { Operacoes_Puras(e, ambiente.bloco_recusado, ambiente.erro); }
 
-BENCHMARK(BM_I250_Aceito)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Puro_Aceito)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_I250_Recusado)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Puro_Recusado)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_I250_Aceito);
+BENCHMARK(BM_Puro_Aceito);
+BENCHMARK(BM_I250_Recusado);
+BENCHMARK(BM_Puro_Recusado);
 
 // Shows the usual table and keeps the median wall time per iteration of each case.
 class Relator : public benchmark::ConsoleReporter {
@@ -128,7 +128,19 @@ bool Prepara() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // Repeated and interleaved by default, so that a busy machine slows both sides of a ratio
+    // alike; flags given on the command line come later and win.
+    std::vector<char*> argumentos{argv[0]};
+    char repeticoes[] = "--benchmark_repetitions=9";
+    char intercala[] = "--benchmark_enable_random_interleaving=true";
+    char agregados[] = "--benchmark_report_aggregates_only=true";
+    argumentos.insert(argumentos.end(), {repeticoes, intercala, agregados});
+    argumentos.insert(argumentos.end(), argv + 1, argv + argc);
+    int n = static_cast<int>(argumentos.size());
+    argumentos.push_back(nullptr);
+    benchmark::Initialize(&n, argumentos.data());
+    argc = n;
+    argv = argumentos.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (!Prepara()) {
         std::fprintf(stderr, "não foi possível preparar a geração em %s\n", ambiente.diretorio.c_str());
