@@ -134,14 +134,15 @@ LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 \
   "$trabalho/linux/hospedeiro" "$trabalho/linux/library/libTavrel.so" "$trabalho/entrada" \
   "$trabalho/saida-linux" || falha "o hospedeiro Linux encontrou diferenças"
 
-# Wine takes the user's regional settings from the locale of the process that starts it.
-LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 "$wine64" wineboot -i >"$trabalho/wineboot.log" 2>&1 || {
+# Wine takes the user's regional settings from the locale of the process that starts it. A run
+# that waits for a message box nobody can close ends after five minutes as a failure.
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 timeout 300 "$wine64" wineboot -i </dev/null >"$trabalho/wineboot.log" 2>&1 || {
   cat "$trabalho/wineboot.log" >&2; exit 1; }
 hospedeiro_exe="$trabalho/win/win64/windows/hospedeiro.exe"
-LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" \
+LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 timeout 300 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" </dev/null \
   "$(janelas "$trabalho/entrada")" "$(janelas "$trabalho/saida-windows")" ||
   falha "o hospedeiro Windows encontrou diferenças"
-LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" \
+LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 timeout 300 "$wine64" "$hospedeiro_exe" "$(janelas "$trabalho/win/win64/Tavrel.dll")" </dev/null \
   "$(janelas "$trabalho/entrada")" "$(janelas "$trabalho/saida-americano")" americano ||
   falha "o hospedeiro Windows com a configuração americana encontrou diferenças"
 
