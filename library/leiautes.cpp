@@ -184,7 +184,7 @@ constexpr Campo Campos_J930[] = {
     {"CPF/CNPJ do signatário:", CPF_CNPJ, 0},
     {"Qualificação do signatário:", Alfanumerico, 255},
     {"Código de qualificação do signatário:", Alfanumerico, 3},
-    {"Número de inscrição do contabilista no Conselho Regional de Contabilidade:", Alfanumerico, 255},
+    {"Número de inscrição do contabilista no CRC:", Alfanumerico, 255},
 };
 constexpr Verificacao Verificacoes_J930[] = {
     {"-1   CNPJ Inválido : ", 1, Aceita_CNPJ_Signatario, Sempre_Preenchido},
