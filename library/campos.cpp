@@ -1,6 +1,8 @@
 #include "campos.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "execucao.h"
 #include "saida.h"
@@ -22,10 +24,30 @@ std::string_view Apara(std::string_view texto) {
 
 namespace {
 
+// True when none of the eight bytes of the word is a control character, "!" or "|": the common case
+// of text fields, checked a word at a time (the byte tests are exact for every value).
+inline bool Palavra_Alfanumerica(std::uint64_t palavra) {
+    constexpr std::uint64_t uns = ~std::uint64_t{0} / 255;
+    constexpr std::uint64_t altos = uns * 0x80;
+    const auto tem_zero = [](std::uint64_t v) { return (v - uns) & ~v & altos; };
+    const std::uint64_t abaixo_do_espaco = (palavra - uns * 0x20) & ~palavra & altos;
+    return (abaixo_do_espaco | tem_zero(palavra ^ (uns * '!')) | tem_zero(palavra ^ (uns * '|'))) == 0;
+}
+
+// Appends whole runs of accepted bytes at once: most values have nothing to drop.
 template <const std::array<bool, 256>& Classe>
 void Acrescenta_Filtrado(std::string_view texto, std::string& destino) {
-    for (const char c : texto) {
-        if (Classe[static_cast<unsigned char>(c)]) destino += c;
+    const char* p = texto.data();
+    const char* const fim = p + texto.size();
+    while (p < fim) {
+        const char* const inicio = p;
+        if constexpr (&Classe == &Classe_Alfanumerica) {
+            std::uint64_t palavra;
+            while (fim - p >= 8 && (std::memcpy(&palavra, p, 8), Palavra_Alfanumerica(palavra))) p += 8;
+        }
+        while (p < fim && Classe[static_cast<unsigned char>(*p)]) ++p;
+        destino.append(inicio, static_cast<size_t>(p - inicio));
+        while (p < fim && !Classe[static_cast<unsigned char>(*p)]) ++p;
     }
 }
 
@@ -58,8 +80,26 @@ std::string Filtra_Numerico(std::string_view texto) {
     return r;
 }
 
-void Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino) {
-    if (tamanho == 0) return;
+void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view formatado) {
+    // Sized once and copied piece by piece: a refused register writes one such line per field.
+    const size_t largura = std::max(rotulo.texto.size(), static_cast<size_t>(std::max(rotulo.largura, 0)));
+    std::string& eco = Execucao.Lista_Log.Abre();
+    const size_t base = eco.size();
+    eco.resize(base + 2 + largura + recebido.size() + 4 + formatado.size());
+    char* p = eco.data() + base;
+    *p++ = '\t';
+    p = std::copy(rotulo.texto.begin(), rotulo.texto.end(), p);
+    p = std::fill_n(p, largura - rotulo.texto.size(), ' ');
+    *p++ = '\t';
+    p = std::copy(recebido.begin(), recebido.end(), p);
+    p = std::copy_n(" -> ", 4, p);
+    std::copy(formatado.begin(), formatado.end(), p);
+    Execucao.Lista_Log.Fecha();
+}
+
+bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino,
+                   Eco eco) {
+    if (tamanho == 0) return false;
     const size_t inicio = destino.size();
     if (formato == Formato::Alfanumerico) {
         std::string_view sem_brancos = recebido;
@@ -81,15 +121,8 @@ void Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotu
         destino.resize(inicio + std::min(passados, permitido));
     }
     destino += Separador_Campo;
-
-    std::string& eco = Execucao.Lista_Log.Abre();
-    eco += '\t';
-    Acrescenta_Rotulo(eco, rotulo);
-    eco += '\t';
-    eco += recebido;
-    eco += " -> ";
-    eco.append(destino, inicio, std::string::npos);
-    Execucao.Lista_Log.Fecha();
+    if (eco == Eco::Agora) Acrescenta_Eco(rotulo, recebido, std::string_view(destino).substr(inicio));
+    return true;
 }
 
 void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo) {

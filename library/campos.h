@@ -50,9 +50,18 @@ struct Rotulo {
     int largura = 0;
 };
 
+// Whether the formatter writes the field's echo line itself, or leaves it to the caller, who then
+// writes it with Acrescenta_Eco in field order should the register's block go to erro.txt.
+enum class Eco : std::uint8_t { Agora, Adiada };
+
 // Appends the formatted value (filtered, cut to size, followed by "|") to destino; adds the echo
-// line to Lista_Log and, when the value was cut, an observation. Size 0 appends nothing at all.
-void Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino);
+// line to Lista_Log and, when the value was cut, an observation. Size 0 appends nothing at all and
+// answers false: there is no echo line to write for such a field.
+bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino,
+                   Eco eco = Eco::Agora);
+
+// The echo line of a field: a tab, the padded label, a tab, the value received, " -> ", the field.
+void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view formatado);
 
 // In-place forms of the two formatters.
 void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo);

@@ -60,7 +60,8 @@ void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
     }
 }
 
-// The last step of every writer: the line to the file, or the register to erro.txt.
+// The last step of every writer: the line to the file, or the register to erro.txt. The line comes
+// with its CR LF already.
 int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha) {
     Estado_Execucao& e = Execucao;
     if (!e.Lista_Observacoes.Vazia()) ++slot.Qtd_Observados;
@@ -71,7 +72,7 @@ int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha)
     }
     if (leiaute.regra == Regra::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
     // A line that did not reach the file is not counted as written, so the totals match the file.
-    if (!Trata_SPEDFCONT(linha)) {
+    if (!Trata_Linha_Terminada(linha)) {
         ++slot.Qtd_Rejeitados;
         return -1;
     }
@@ -83,10 +84,11 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     if (!Verifica_Inicio()) return -1;
     Estado_Execucao& e = Execucao;
     if (!leiaute.cabecalho.empty()) e.Lista_Log.Adiciona(leiaute.cabecalho);
+    if (leiaute.campos.size() > Maximo_Campos) return -1;
 
-    std::string linha;
-    linha.reserve(128);
-    linha += '|';
+    // Reused from call to call: a register call then allocates nothing once the run is warm.
+    static std::string linha;
+    linha.assign(1, '|');
     linha += leiaute.codigo;
     linha += '|';
     if (!leiaute.constante.empty()) {
@@ -98,8 +100,15 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     if (leiaute.regra == Regra::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
     if (leiaute.regra == Regra::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
 
-    std::array<std::string_view::size_type, Maximo_Campos + 1> inicio{};
-    std::string data;
+    // What each field received, for the echo lines; they are written only when the register's block
+    // goes to erro.txt, which most registers never do.
+    // Filled for every field before they are read; left uninitialised, as clearing them costs more
+    // than formatting a short register.
+    std::array<std::string_view, Maximo_Campos> recebidos;
+    std::array<std::string_view::size_type, Maximo_Campos + 1> inicio;
+    std::array<bool, Maximo_Campos> ecoa;
+    std::string datas[2];
+    size_t proxima_data = 0;
     const char* const* argumento = argumentos.begin();
     for (size_t i = 0; i < leiaute.campos.size(); ++i) {
         const Campo& campo = leiaute.campos[i];
@@ -107,7 +116,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         if (calculado.empty()) {
             recebido = i < argumentos.size() && argumento[i] != nullptr ? std::string_view(argumento[i]) : "";
         }
-        if (campo.data == Data::Convertida) {
+        if (campo.data == Data::Convertida && proxima_data < std::size(datas)) {
+            std::string& data = datas[proxima_data++];
             data.assign(recebido);
             Converte_Data(data);
             recebido = data;
@@ -115,11 +125,13 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         Formato formato = campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
         int tamanho = campo.tamanho;
         if (campo.tipo == Tipo_Campo::CPF_CNPJ) tamanho = Filtra_Numerico(recebido).size() > 11 ? 14 : 11;
+        recebidos[i] = recebido;
         inicio[i] = linha.size();
-        Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, linha);
+        ecoa[i] = Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, linha,
+                                Eco::Adiada);
     }
     inicio[leiaute.campos.size()] = linha.size();
-    const auto valor = [&](int campo) {
+    const auto valor = [&](size_t campo) {
         return std::string_view(linha).substr(inicio[campo], inicio[campo + 1] - inicio[campo]);
     };
 
@@ -129,7 +141,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         Adiciona_Ocorrencia(leiaute.regra == Regra::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
     }
     for (const Verificacao& v : leiaute.verificacoes) {
-        const std::string_view formatado = valor(v.campo);
+        const std::string_view formatado = valor(static_cast<size_t>(v.campo));
         if (v.so_preenchido && formatado == "|") continue;
         if (v.aceita(formatado)) continue;
         std::string& erro = e.Lista_Erros.Abre();
@@ -138,6 +150,13 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         e.Lista_Erros.Fecha();
     }
     if (leiaute.regra == Regra::Total_Arquivo) Avisa_Obrigatorios_Ausentes(leiaute.codigo);
+
+    if (!e.Lista_Erros.Vazia() || !e.Lista_Observacoes.Vazia()) {
+        for (size_t i = 0; i < leiaute.campos.size(); ++i) {
+            if (ecoa[i]) Acrescenta_Eco(Rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo}, recebidos[i], valor(i));
+        }
+    }
+    linha += Fim_Linha;
     return Conclui(slot, leiaute, linha);
 }
 
@@ -164,7 +183,7 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
     }
     Trata_SPEDFCONT("|9900|9900|" + Texto_Numero(static_cast<long long>(proprio.Qtd_Gravados) + 2) + "|");
     Trata_SPEDFCONT("|9900|9990|1|");
-    return Conclui(proprio, leiaute, "|9900|9999|1|");
+    return Conclui(proprio, leiaute, "|9900|9999|1|\r\n");
 }
 
 }  // namespace

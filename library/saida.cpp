@@ -30,10 +30,7 @@ void Grava_Bloco_Erro(const Lista* erros) {
     Estado_Execucao& e = Execucao;
     std::string& bloco = Buffer();
     bloco += Fim_Linha;
-    for (size_t i = 0; i < e.Lista_Log.Tamanho(); ++i) {
-        bloco += e.Lista_Log.Linha(i);
-        bloco += Fim_Linha;
-    }
+    bloco += e.Lista_Log.Texto();
     if (erros != nullptr && !erros->Vazia()) Acrescenta_Secao(bloco, "Erro(s) do Registro:", *erros);
     if (!e.Lista_Observacoes.Vazia()) Acrescenta_Secao(bloco, "Observação do Registro:", e.Lista_Observacoes);
     Acrescenta_Arquivo(e.Caminho_Erro, bloco);
@@ -56,11 +53,16 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
 
 bool Trata_SPEDFCONT(std::string_view linha) {
     if (!Verifica_Inicio()) return false;
-    Estado_Execucao& e = Execucao;
     std::string& texto = Buffer();
     texto += linha;
     texto += Fim_Linha;
-    const bool gravada = Acrescenta_Arquivo(e.Caminho_SPEDFCONT, texto);
+    return Trata_Linha_Terminada(texto);
+}
+
+bool Trata_Linha_Terminada(std::string_view linha_com_fim) {
+    if (!Verifica_Inicio()) return false;
+    Estado_Execucao& e = Execucao;
+    const bool gravada = Acrescenta_Arquivo(e.Caminho_SPEDFCONT, linha_com_fim);
     if (!e.Lista_Observacoes.Vazia()) Grava_Bloco_Erro(nullptr);
     Esvazia_Listas(e.Lista_Erros);
     return gravada;

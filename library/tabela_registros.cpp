@@ -35,8 +35,15 @@ bool Obrigatorio_No_Inicio(std::string_view codigo) {
 }  // namespace
 
 int Indice_Registro(std::string_view codigo) {
+    // Every register call looks its slot up, so the codes are compared in place, byte by byte: they
+    // are four characters and most slots differ early.
+    const size_t n = codigo.size();
     for (int i = 0; i < Total_Slots; ++i) {
-        if (Tabela_Registros[i].Codigo == codigo) return i;
+        const std::string& c = Tabela_Registros[i].Codigo;
+        if (c.size() != n) continue;
+        size_t k = 0;
+        while (k < n && c[k] == codigo[k]) ++k;
+        if (k == n) return i;
     }
     return 0;
 }
