@@ -35,13 +35,15 @@ inline bool Palavra_Alfanumerica(std::uint64_t palavra) {
 }
 
 // Appends whole runs of accepted bytes at once: most values have nothing to drop.
-template <const std::array<bool, 256>& Classe>
+template <Formato Tipo>
 void Acrescenta_Filtrado(std::string_view texto, std::string& destino) {
+    constexpr const std::array<bool, 256>& Classe =
+        Tipo == Formato::Alfanumerico ? Classe_Alfanumerica : Classe_Numerica;
     const char* p = texto.data();
     const char* const fim = p + texto.size();
     while (p < fim) {
         const char* const inicio = p;
-        if constexpr (&Classe == &Classe_Alfanumerica) {
+        if constexpr (Tipo == Formato::Alfanumerico) {
             std::uint64_t palavra;
             while (fim - p >= 8 && (std::memcpy(&palavra, p, 8), Palavra_Alfanumerica(palavra))) p += 8;
         }
@@ -69,14 +71,14 @@ void Acrescenta_Rotulo(std::string& destino, Rotulo rotulo) {
 std::string Filtra_Alfanumerico(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
-    Acrescenta_Filtrado<Classe_Alfanumerica>(texto, r);
+    Acrescenta_Filtrado<Formato::Alfanumerico>(texto, r);
     return r;
 }
 
 std::string Filtra_Numerico(std::string_view texto) {
     std::string r;
     r.reserve(texto.size());
-    Acrescenta_Filtrado<Classe_Numerica>(texto, r);
+    Acrescenta_Filtrado<Formato::Numerico>(texto, r);
     return r;
 }
 
@@ -104,9 +106,9 @@ bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotu
     if (formato == Formato::Alfanumerico) {
         std::string_view sem_brancos = recebido;
         while (!sem_brancos.empty() && Caractere_Branco(sem_brancos.front())) sem_brancos.remove_prefix(1);
-        Acrescenta_Filtrado<Classe_Alfanumerica>(sem_brancos, destino);
+        Acrescenta_Filtrado<Formato::Alfanumerico>(sem_brancos, destino);
     } else {
-        Acrescenta_Filtrado<Classe_Numerica>(recebido, destino);
+        Acrescenta_Filtrado<Formato::Numerico>(recebido, destino);
     }
     const size_t passados = destino.size() - inicio;
     const size_t permitido = tamanho > 0 ? static_cast<size_t>(tamanho) : 0;
