@@ -2,6 +2,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "execucao.h"
 #include "tabela_registros.h"
