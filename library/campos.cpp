@@ -59,11 +59,14 @@ void Acrescenta_Numero(std::string& destino, long long n) {
     destino.append(buf, r.ptr);
 }
 
+// A label takes the register's width, or its own length when that is longer.
+size_t Largura(Rotulo rotulo) {
+    return std::max(rotulo.texto.size(), static_cast<size_t>(std::max(rotulo.largura, 0)));
+}
+
 void Acrescenta_Rotulo(std::string& destino, Rotulo rotulo) {
     destino += rotulo.texto;
-    if (rotulo.largura > static_cast<int>(rotulo.texto.size())) {
-        destino.append(static_cast<size_t>(rotulo.largura) - rotulo.texto.size(), ' ');
-    }
+    destino.append(Largura(rotulo) - rotulo.texto.size(), ' ');
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ std::string Filtra_Numerico(std::string_view texto) {
 
 void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view formatado) {
     // Sized once and copied piece by piece: a refused register writes one such line per field.
-    const size_t largura = std::max(rotulo.texto.size(), static_cast<size_t>(std::max(rotulo.largura, 0)));
+    const size_t largura = Largura(rotulo);
     std::string& eco = Execucao.Lista_Log.Abre();
     const size_t base = eco.size();
     eco.resize(base + 2 + largura + recebido.size() + 4 + formatado.size());
