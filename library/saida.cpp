@@ -52,7 +52,6 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
 }
 
 bool Trata_SPEDFCONT(std::string_view linha) {
-    if (!Verifica_Inicio()) return false;
     std::string& texto = Buffer();
     texto += linha;
     texto += Fim_Linha;
