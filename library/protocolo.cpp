@@ -100,14 +100,13 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     if (leiaute.regra == Regra::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
     if (leiaute.regra == Regra::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
 
-    // What each field received, for the echo lines; they are written only when the register's block
-    // goes to erro.txt, which most registers never do.
-    // Filled for every field before they are read; left uninitialised, as clearing them costs more
-    // than formatting a short register.
+    // What each field received, for the echo lines, which are written only when the register's block
+    // goes to erro.txt (most registers never do). Filled for every field before they are read, so
+    // left uninitialised: clearing them would cost more than formatting a short register.
     std::array<std::string_view, Maximo_Campos> recebidos;
     std::array<std::string_view::size_type, Maximo_Campos + 1> inicio;
     std::array<bool, Maximo_Campos> ecoa;
-    std::string datas[2];
+    std::string datas[2];  // no register has more than two converted dates
     size_t proxima_data = 0;
     const char* const* argumento = argumentos.begin();
     for (size_t i = 0; i < leiaute.campos.size(); ++i) {

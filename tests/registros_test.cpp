@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "apoio.h"
+#include "leiautes.h"
 
 namespace tavrel::teste {
 namespace {
@@ -242,6 +243,20 @@ TEST_F(Registros, BlocosJEM) {
          {"-1   Indicador da situação do saldo inicial societário inválido : |",
           "-2   Indicador da situação do saldo final inválido: d|"}},
     });
+}
+
+// The writer keeps room for two converted dates and forty fields a register; a row beyond that would
+// go unconverted or be refused.
+TEST(Leiautes, CabemNoEspacoDoEscritor) {
+    using namespace leiautes;
+    for (const Leiaute* l : {&R0000, &RI001, &RI050, &RI051, &RI075, &RI100, &RI150, &RI155, &RI156, &RI200, &RI250,
+                             &RI256, &RI350, &RI355, &RI356, &RI990, &RJ001, &RJ930, &RJ990, &RM001, &RM020, &RM025,
+                             &RM030, &RM155, &RM355, &RM990, &R9001, &R9900, &R9990, &R9999}) {
+        int datas = 0;
+        for (const Campo& c : l->campos) datas += c.data == Data::Convertida;
+        EXPECT_LE(datas, 2) << l->codigo;
+        EXPECT_LE(l->campos.size(), 40u) << l->codigo;
+    }
 }
 
 // Heading, echo lines with labels padded to the register's width, errors and observations, byte for byte.
