@@ -118,7 +118,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         if (campo.data == Data::Convertida && proxima_data < std::size(datas)) {
             std::string& data = datas[proxima_data++];
             data.assign(recebido);
-            Converte_Data(data);
+            Converte_Data(data, Regional());
             recebido = data;
         }
         Formato formato = campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
@@ -127,7 +127,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         recebidos[i] = recebido;
         inicio[i] = linha.size();
         ecoa[i] = Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, linha,
-                                Eco::Adiada);
+                                {e.Lista_Log, e.Lista_Observacoes}, Eco::Adiada);
     }
     inicio[leiaute.campos.size()] = linha.size();
     const auto valor = [&](size_t campo) {
@@ -152,7 +152,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
 
     if (!e.Lista_Erros.Vazia() || !e.Lista_Observacoes.Vazia()) {
         for (size_t i = 0; i < leiaute.campos.size(); ++i) {
-            if (ecoa[i]) Acrescenta_Eco(Rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo}, recebidos[i], valor(i));
+            if (ecoa[i]) Acrescenta_Eco(e.Lista_Log, Rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo}, recebidos[i], valor(i));
         }
     }
     linha += Fim_Linha;
@@ -168,6 +168,7 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
     Info_Registro& proprio = Tabela_Registros[Indice_Registro(leiaute.codigo)];
     const Rotulo rotulo_codigo{leiaute.campos[0].rotulo, leiaute.largura_rotulo};
     const Rotulo rotulo_total{leiaute.campos[1].rotulo, leiaute.largura_rotulo};
+    const Anotacoes anotacoes{e.Lista_Log, e.Lista_Observacoes};
     std::string linha;
     for (Info_Registro& slot : Tabela_Registros) {
         if (slot.Qtd_Gravados <= 0) continue;
@@ -176,8 +177,9 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
             continue;
         }
         linha.assign("|9900|");
-        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, linha);
-        Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total, linha);
+        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, linha, anotacoes);
+        Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total, linha,
+                      anotacoes);
         if (Trata_SPEDFCONT(linha)) ++proprio.Qtd_Gravados;
     }
     Trata_SPEDFCONT("|9900|9900|" + Texto_Numero(static_cast<long long>(proprio.Qtd_Gravados) + 2) + "|");
