@@ -20,10 +20,21 @@ enum class Tipo_Campo : std::uint8_t {
 
 enum class Data : std::uint8_t { Nenhuma, Convertida };  // digit dates need no conversion
 
+// What a field holds, as a reader of finished files needs it; Tipo_Campo stays the formatter.
+enum class Natureza_Campo : std::uint8_t {
+    Texto,      // free text, at most `tamanho` bytes
+    Inteiro,    // digits only: codes such as COD_MUN or CNPJ, counts such as QTD_LIN
+    Valor,      // amount with a decimal comma, no sign, no thousands separator: "1234,56"
+    Data,       // DDMMAAAA
+    Indicador,  // a code: the one the row's Verificacao on the field accepts, or one from the layout's list
+};
+
 struct Campo {
+    std::string_view nome;    // the layout's field name: "COD_CTA", "VL_DC", "IND_DC"
     std::string_view rotulo;  // unpadded; the row's width pads it
     Tipo_Campo tipo;
     int tamanho;
+    Natureza_Campo natureza;
     Data data = Data::Nenhuma;
 };
 
@@ -46,6 +57,7 @@ struct Leiaute {
     std::string_view codigo;
     std::string_view cabecalho;  // empty: no heading line
     std::string_view constante;  // fixed field after the code, without its "|"
+    std::string_view nome_constante;  // its layout name; empty when there is no fixed field
     int largura_rotulo;
     std::span<const Campo> campos;
     int ocorrencias_maximas;  // 0: any number of lines
