@@ -3,6 +3,7 @@
 #include "exemplo_grande.h"
 #include "gerar.h"
 #include "terminal.h"
+#include "verificar.h"
 
 #include <Tavrel.h>
 
@@ -24,6 +25,11 @@ constexpr const char* Uso =
     "      ignoradas) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida (padrão: diretório atual).\n"
     "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
     "      Código de saída: 0 tudo gravado; 1 algum registro recusado; 2 arquivo ou diretório ausente.\n"
+    "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
+    "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
+    "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
+    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
+    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n"
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
     "  tavrel --versao\n";
@@ -56,6 +62,28 @@ int Comando_Gerar(int argc, char** argv) {
     return Gerar(opcoes);
 }
 
+int Comando_Verificar(int argc, char** argv) {
+    Opcoes_Verificar opcoes;
+    opcoes.entrada = Diretorio_Do_Programa(argv[0]);
+    bool tem_arquivo = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--entrada") {
+            if (i + 1 >= argc) return Erro_De_Uso("--entrada precisa de um diretório");
+            opcoes.entrada = argv[++i];
+        } else if (argumento == "--json") {
+            opcoes.json = true;
+        } else if (argumento.starts_with("--") || tem_arquivo) {
+            return Erro_De_Uso((tem_arquivo ? "mais de um arquivo: " : "opção desconhecida: ") + std::string(argumento));
+        } else {
+            opcoes.arquivo = argv[i];
+            tem_arquivo = true;
+        }
+    }
+    if (!tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
+    return Verificar(opcoes);
+}
+
 int Comando_Exemplo_Grande(int argc, char** argv) {
     if (argc != 3) return Erro_De_Uso("exemplo-grande recebe o número de partidas");
     std::uint64_t itens = 0;
@@ -73,6 +101,7 @@ int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
     if (comando == "gerar") return Comando_Gerar(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
+    if (comando == "verificar") return Comando_Verificar(argc, argv);
     if (comando == "--versao") {
         std::printf("tavrel, biblioteca Tavrel versão %d\n", Info_Versao());
         return Saida_Ok;
