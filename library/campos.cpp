@@ -152,12 +152,16 @@ namespace {
 
 bool Ano_Bissexto(long long ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 
+}  // namespace
+
 bool Data_Existe(long long dia, long long mes, long long ano) {
     static constexpr int dias_mes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1) return false;
     const long long limite = dias_mes[mes - 1] + (mes == 2 && Ano_Bissexto(ano) ? 1 : 0);
     return dia <= limite;
 }
+
+namespace {
 
 // Reads 1 to 4 digits at the cursor.
 bool Le_Numero_Data(std::string_view& cursor, long long& valor, size_t max_digitos) {

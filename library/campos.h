@@ -80,6 +80,8 @@ void Converte_Data(std::string& campo, const plataforma::Configuracao_Regional& 
 
 // True when the text starts with a valid DDMMAAAA date.
 bool Valida_Data(std::string_view texto);
+// True when the day exists in the calendar (years 1 to 9999).
+bool Data_Existe(long long dia, long long mes, long long ano);
 
 // Reads a whole decimal number made only of digits; false for anything else or an overflow.
 bool Le_Inteiro(std::string_view texto, long long& valor);

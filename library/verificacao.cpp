@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -63,35 +64,37 @@ void Subtrai(Decimal& a, const Decimal& b) {
 
 bool Negativo(const Decimal& a) { return a.alto < 0; }
 
-// An amount as the layout writes it: digits, optionally a comma and more digits.
-bool Forma_Valor(std::string_view texto) {
-    size_t i = 0;
-    while (i < texto.size() && texto[i] >= '0' && texto[i] <= '9') ++i;
-    if (i == 0) return false;
-    if (i == texto.size()) return true;
-    if (texto[i] != ',' || i + 1 == texto.size()) return false;
-    for (++i; i < texto.size(); ++i) {
-        if (texto[i] < '0' || texto[i] > '9') return false;
+// An amount as the layout writes it: digits, optionally a comma and more digits. Read in one pass;
+// false for text that is not an amount. Digits beyond what a field of the layout can hold (19
+// before the comma, 18 after) make it unreadable too: the size rule reports such a field.
+bool Le_Valor(std::string_view texto, Decimal* d) {
+    const char* p = texto.data();
+    const char* const fim = p + texto.size();
+    std::uint64_t inteiro = 0;
+    const char* const inicio = p;
+    for (; p < fim && static_cast<unsigned>(*p - '0') <= 9; ++p) inteiro = inteiro * 10 + static_cast<std::uint64_t>(*p - '0');
+    const size_t digitos = static_cast<size_t>(p - inicio);
+    if (digitos == 0) return false;
+    std::uint64_t fracao = 0;
+    size_t casas = 0;
+    if (p < fim) {
+        if (*p != ',' || p + 1 == fim) return false;
+        for (++p; p < fim; ++p, ++casas) {
+            if (static_cast<unsigned>(*p - '0') > 9) return false;
+            if (casas < 18) fracao = fracao * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
     }
+    if (d == nullptr) return true;
+    if (digitos > 19 || casas > 18) return false;
+    for (size_t i = casas; i < 18; ++i) fracao *= 10;
+    d->alto = static_cast<std::int64_t>(inteiro / Base);
+    d->unidades = inteiro % Base;
+    d->fracao = fracao;
     return true;
 }
 
-// False for text that is not an amount, or one too long to be a field of the layout.
-bool Le_Decimal(std::string_view texto, Decimal& d) {
-    if (!Forma_Valor(texto)) return false;
-    const size_t virgula = std::min(texto.find(','), texto.size());
-    const std::string_view inteiro = texto.substr(0, virgula);
-    const std::string_view fracao = virgula < texto.size() ? texto.substr(virgula + 1) : std::string_view{};
-    if (inteiro.size() > 19 || fracao.size() > 18) return false;
-    std::uint64_t n = 0;
-    for (const char c : inteiro) n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    d.alto = static_cast<std::int64_t>(n / Base);
-    d.unidades = n % Base;
-    std::uint64_t f = 0;
-    for (size_t i = 0; i < 18; ++i) f = f * 10 + (i < fracao.size() ? static_cast<std::uint64_t>(fracao[i] - '0') : 0);
-    d.fracao = f;
-    return true;
-}
+bool Forma_Valor(std::string_view texto) { return Le_Valor(texto, nullptr); }
+bool Le_Decimal(std::string_view texto, Decimal& d) { return Le_Valor(texto, &d); }
 
 void Acrescenta_Numero(std::string& destino, std::uint64_t n) {
     char buf[24];
@@ -150,6 +153,8 @@ struct Perfil {
     int bloco = 0;    // place in Blocos
     size_t total = 0; // fields of the line, REG included
     bool abertura = false, fechamento = false;  // X001, X990
+    const Leiaute* pai = nullptr;                // the register a line of this one must follow
+    std::array<const Leiaute*, 2> irmaos{};      // registers that may stand between the two
     std::vector<Info_Campo> campos;              // line fields 2 ... total
     std::array<std::vector<std::uint8_t>, 5> por_natureza;  // indexes into campos
 };
@@ -220,10 +225,28 @@ struct Perfis {
     static size_t Posicao(std::uint32_t chave) { return (chave * 2654435761u) >> 25; }
 
     Perfis() {
+        using namespace leiautes;
+        struct Filiacao {
+            const Leiaute* filho;
+            const Leiaute* pai;
+            std::array<const Leiaute*, 2> irmaos;
+        };
+        const Filiacao Filiacoes[] = {
+            {&RI051, &RI050, {&RI051, nullptr}}, {&RI155, &RI150, {&RI155, &RI156}},
+            {&RI156, &RI155, {&RI156, nullptr}}, {&RI250, &RI200, {&RI250, &RI256}},
+            {&RI256, &RI250, {&RI256, nullptr}}, {&RI355, &RI350, {&RI355, &RI356}},
+            {&RI356, &RI355, {&RI356, nullptr}},
+        };
         tabela.fill(-1);
-        const auto linhas = leiautes::Todos();
+        const auto linhas = Todos();
         for (size_t i = 0; i < linhas.size(); ++i) {
-            todos.push_back(Monta_Perfil(*linhas[i], static_cast<int>(i)));
+            Perfil p = Monta_Perfil(*linhas[i], static_cast<int>(i));
+            for (const Filiacao& f : Filiacoes) {
+                if (f.filho != linhas[i]) continue;
+                p.pai = f.pai;
+                p.irmaos = f.irmaos;
+            }
+            todos.push_back(std::move(p));
             size_t pos = Posicao(Chave(linhas[i]->codigo));
             while (tabela[pos] >= 0) pos = (pos + 1) % tabela.size();
             tabela[pos] = static_cast<std::int8_t>(i);
@@ -377,8 +400,13 @@ struct Verificador {
     std::array<Total_9900, 32> totais_9900{};
     std::uint64_t ultima_9900 = 0;
 
-    // contas
+    // contas; the cache remembers where recent codes are in the plan (its nodes never move)
     std::unordered_map<std::string, Conta, Hash_Texto, std::equal_to<>> plano;
+    struct Lembrada {
+        std::string_view codigo;
+        const Conta* conta = nullptr;
+    };
+    std::array<Lembrada, 64> lembradas{};
 
     // lancamento: the entry being read
     struct {
@@ -516,10 +544,16 @@ bool So_Digitos(std::string_view t) {
 
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
 bool Le_Data(std::string_view t, std::uint32_t& aaaammdd) {
-    if (t.size() != 8 || !So_Digitos(t) || !Valida_Data(t)) return false;
-    const auto d = [&](size_t i) { return static_cast<std::uint32_t>(t[i] - '0'); };
-    aaaammdd = ((d(4) * 10 + d(5)) * 10 + d(6)) * 10 + d(7);
-    aaaammdd = aaaammdd * 10000 + (d(2) * 10 + d(3)) * 100 + d(0) * 10 + d(1);
+    if (t.size() != 8) return false;
+    std::uint32_t d[8];
+    for (size_t i = 0; i < 8; ++i) {
+        d[i] = static_cast<std::uint32_t>(t[i] - '0');
+        if (d[i] > 9) return false;
+    }
+    const std::uint32_t dia = d[0] * 10 + d[1], mes = d[2] * 10 + d[3];
+    const std::uint32_t ano = ((d[4] * 10 + d[5]) * 10 + d[6]) * 10 + d[7];
+    if (!Data_Existe(dia, mes, ano)) return false;
+    aaaammdd = (ano * 100 + mes) * 100 + dia;
     return true;
 }
 
@@ -910,40 +944,23 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
         v.i050_analitica = l.completa ? (l.Campo(v.pos.ind_cta_i050) == "A" ? 1 : 0) : -1;
         return;
     }
-    struct Filiacao {
-        const Leiaute* filho;
-        const Leiaute* pai;
-        const Leiaute* irmaos[3];  // may stand between the parent and the child
-    };
-    static const Filiacao Filiacoes[] = {
-        {&RI051, &RI050, {&RI051, nullptr, nullptr}},
-        {&RI155, &RI150, {&RI155, &RI156, nullptr}},
-        {&RI156, &RI155, {&RI156, nullptr, nullptr}},
-        {&RI250, &RI200, {&RI250, &RI256, nullptr}},
-        {&RI256, &RI250, {&RI256, nullptr, nullptr}},
-        {&RI355, &RI350, {&RI355, &RI356, nullptr}},
-        {&RI356, &RI355, {&RI356, nullptr, nullptr}},
-    };
-    for (const Filiacao& f : Filiacoes) {
-        if (f.filho != &r) continue;
-        const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
-        bool sob_o_pai = antes == f.pai;
-        for (const Leiaute* irmao : f.irmaos) sob_o_pai = sob_o_pai || (irmao != nullptr && antes == irmao);
-        std::string& m = Nova_Mensagem(v);
-        if (!sob_o_pai) {
-            m += r.codigo;
-            m += " fora de um ";
-            m += f.pai->codigo;
-            m += ": deve seguir o seu ";
-            m += f.pai->codigo;
-        } else if (&r == &RI051 && v.i050_analitica == 0) {
-            m += "I051 sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
-        } else {
-            return;
-        }
-        Reporta(v, Hierarquia, l);
+    if (l.perfil->pai == nullptr) return;
+    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
+    const Leiaute* pai = l.perfil->pai;
+    const bool sob_o_pai = antes != nullptr && (antes == pai || antes == l.perfil->irmaos[0] || antes == l.perfil->irmaos[1]);
+    std::string& m = Nova_Mensagem(v);
+    if (!sob_o_pai) {
+        m += r.codigo;
+        m += " fora de um ";
+        m += pai->codigo;
+        m += ": deve seguir o seu ";
+        m += pai->codigo;
+    } else if (&r == &RI051 && v.i050_analitica == 0) {
+        m += "I051 sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
+    } else {
         return;
     }
+    Reporta(v, Hierarquia, l);
 }
 
 // The count in a closing register's field; false when it is not a number (numero reports that).
@@ -1060,18 +1077,26 @@ void Regra_Contas(Verificador& v, const Linha& l) {
     else if (&r == &RI355) campo = v.pos.cod_cta_i355;
     else return;
     const std::string_view codigo = l.Campo(campo);
-    const auto achada = v.plano.find(codigo);
+    std::uint32_t h = 2166136261u;
+    for (const char c : codigo) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    Verificador::Lembrada& lembrada = v.lembradas[h % v.lembradas.size()];
+    const Conta* conta = lembrada.conta;
+    if (conta == nullptr || lembrada.codigo != codigo) {
+        const auto achada = v.plano.find(codigo);
+        conta = achada != v.plano.end() ? &achada->second : nullptr;
+        if (conta != nullptr) lembrada = {achada->first, conta};
+    }
     std::string& m = Nova_Mensagem(v);
-    if (achada == v.plano.end()) {
+    if (conta == nullptr) {
         m += "conta ";
         Cita(m, codigo);
         m += " ausente do plano de contas (I050)";
-    } else if (!achada->second.analitica) {
+    } else if (!conta->analitica) {
         m += "conta ";
         Cita(m, codigo);
         m += " é sintética; só contas analíticas recebem saldos e partidas";
     } else {
-        const std::string_view natureza = achada->second.Natureza();
+        const std::string_view natureza = conta->Natureza();
         const bool patrimonial = natureza == "01" || natureza == "02" || natureza == "03";
         if (&r == &RI155 && !patrimonial) {
             m += "I155 só para contas patrimoniais (COD_NAT 01, 02 ou 03); a conta ";
@@ -1274,14 +1299,30 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
     l.completa = false;
     if (l.sintaxe) {
         // Fields lie between bars; the last bar ends the line.
-        const char* p = texto.data() + 1;
+        // Fields are short: the bars are found eight bytes at a time, not by a library search per field.
+        const char* campo = texto.data() + 1;
         const char* const fim = texto.data() + texto.size();
         size_t n = 0;
-        while (p < fim) {
-            const char* barra = static_cast<const char*>(std::memchr(p, '|', static_cast<size_t>(fim - p)));
-            if (n < Maximo_Campos) l.campos[n] = std::string_view(p, static_cast<size_t>(barra - p));
+        const auto barra = [&](const char* p) {
+            if (n < Maximo_Campos) l.campos[n] = std::string_view(campo, static_cast<size_t>(p - campo));
             ++n;
-            p = barra + 1;
+            campo = p + 1;
+        };
+        const char* p = campo;
+        if constexpr (std::endian::native == std::endian::little) {
+            constexpr std::uint64_t baixos = ~std::uint64_t{0} / 255 * 0x7F;
+            constexpr std::uint64_t altos = ~std::uint64_t{0} / 255 * 0x80;
+            constexpr std::uint64_t barras = ~std::uint64_t{0} / 255 * '|';
+            for (; fim - p >= 8; p += 8) {
+                std::uint64_t palavra;
+                std::memcpy(&palavra, p, 8);
+                const std::uint64_t x = palavra ^ barras;  // zero where the byte is a bar
+                std::uint64_t achadas = ~(((x & baixos) + baixos) | x) & altos;
+                for (; achadas != 0; achadas &= achadas - 1) barra(p + std::countr_zero(achadas) / 8);
+            }
+        }
+        for (; p < fim; ++p) {
+            if (*p == '|') barra(p);
         }
         l.quantos = n;
         l.codigo = l.campos[0];
