@@ -950,8 +950,7 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
     const bool sob_o_pai = antes != nullptr && (antes == pai || antes == l.perfil->irmaos[0] || antes == l.perfil->irmaos[1]);
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
-        m += r.codigo;
-        m += " fora de um ";
+        m += "fora de um ";
         m += pai->codigo;
         m += ": deve seguir o seu ";
         m += pai->codigo;
