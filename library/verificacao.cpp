@@ -955,7 +955,7 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
         m += ": deve seguir o seu ";
         m += pai->codigo;
     } else if (&r == &RI051 && v.i050_analitica == 0) {
-        m += "I051 sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
+        m += "sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
     } else {
         return;
     }
