@@ -364,10 +364,10 @@ const Leiaute RM355 = {"M355", " REGISTRO M355",     "",    120, Campos_M355, 0,
 const Leiaute RM990 = {"M990", "REGISTRO M990",      "",      0, Campos_M990, 1, Nenhuma, Regra::Contagem_Bloco, 'M', 1};
 const Leiaute R9001 = {"9001", " REGISTRO 9001",     "",      0, Campos_9001, 1, Verificacoes_9001};
 const Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     57, Campos_9900, 0, Nenhuma, Regra::Totais_9900};
-// Beyond block 9's counters: its own line, the 9999 still to come, the 9900 line its counter lacks.
-const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",      0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 3};
-// Beyond every counter: its own line and the 9900 line that 9900's counter lacks.
-const Leiaute R9999 = {"9999", "",                   "",      0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 2};
+// Beyond block 9's lines: its own line and the 9999 still to come.
+const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",      0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 2};
+// Beyond the file's lines: its own line.
+const Leiaute R9999 = {"9999", "",                   "",      0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 1};
 // clang-format on
 
 }  // namespace tavrel::leiautes

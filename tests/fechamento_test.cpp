@@ -59,7 +59,7 @@ TEST_F(Fechamento, ContagensDeBlocoSoDoQueFoiGravado) {
     EXPECT_EQ(::RegistroM990(), 0);
     EXPECT_EQ(::Registro9999(), 0);
     EXPECT_EQ(Arquivo("SPEDFCONT.txt"),
-              Linhas({"|I990|1|", "|I050|01012010|01|S|1|1||x|", "|J990|1|", "|M001|1|", "|M990|2|", "|9999|7|"}));
+              Linhas({"|I990|1|", "|I050|01012010|01|S|1|1||x|", "|J990|1|", "|M001|1|", "|M990|2|", "|9999|6|"}));
 }
 
 TEST_F(Fechamento, FechamentosSoUmaVez) {
@@ -75,7 +75,7 @@ TEST_F(Fechamento, FechamentosSoUmaVez) {
                   std::string::npos)
             << erro;
     }
-    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I990|1|", "|J990|1|", "|M990|1|", "|9990|3|"}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I990|1|", "|J990|1|", "|M990|1|", "|9990|2|"}));
 }
 
 TEST_F(Fechamento, Registro9001) {
@@ -98,7 +98,7 @@ TEST_F(Fechamento, Registro9900ForaDeOrdemERepetido) {
     EXPECT_EQ(::Registro9900(), 0);
     EXPECT_EQ(::Registro9900(), 0);
     EXPECT_EQ(Arquivo("SPEDFCONT.txt"),
-              Linhas({"|9990|3|", "|9999|3|",                                   //
+              Linhas({"|9990|2|", "|9999|2|",                                   //
                       "|9900|9990|1|", "|9900|9999|1|", "|9900|9900|4|", "|9900|9990|1|", "|9900|9999|1|",  //
                       "|9900|9990|1|", "|9900|9999|1|", "|9900|9900|8|", "|9900|9990|1|", "|9900|9999|1|"}));
     EXPECT_EQ(Slot("9900").Qtd_Gravados, 7);
@@ -108,7 +108,7 @@ TEST_F(Fechamento, Registro9999AvisaTiposObrigatoriosAusentes) {
     EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "x"), 0);
     EXPECT_EQ(::Registro9999(), 0);
     EXPECT_EQ(::Registro9999(), 0);
-    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I050|01012010|01|S|1|1||x|", "|9999|3|", "|9999|4|"}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I050|01012010|01|S|1|1||x|", "|9999|2|", "|9999|3|"}));
 
     const std::pair<int, const char*> ausentes[] = {
         {2, "0000"},  {3, "I001"},  {5, "I051"},  {8, "I150"},  {9, "I155"},  {17, "I990"},
@@ -128,7 +128,7 @@ TEST_F(Fechamento, Registro9999AvisaTiposObrigatoriosAusentes) {
         }
         return b;
     };
-    EXPECT_TRUE(Mesmos_Bytes(bloco("3", false) + bloco("4", true), Arquivo("erro.txt")));
+    EXPECT_TRUE(Mesmos_Bytes(bloco("2", false) + bloco("3", true), Arquivo("erro.txt")));
     EXPECT_EQ(Slot("9999").Qtd_Observados, 2);
     EXPECT_EQ(Slot("9999").Qtd_Gravados, 2);
 }
