@@ -77,7 +77,7 @@ struct Leiaute {
     std::span<const Verificacao> verificacoes;
     Regra regra = Regra::Nenhuma;
     char bloco = '\0';  // Contagem_Bloco: the block counted
-    int acrescimo = 0;  // Contagem_Bloco: lines counted beyond the block's own counters
+    int acrescimo = 0;  // Contagem_Bloco, Total_Arquivo: lines counted beyond those already in the file
     std::string_view mensagem_ocorrencia = {};  // replaces the standard single-occurrence text
 };
 
