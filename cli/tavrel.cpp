@@ -2,6 +2,7 @@
 // but no host program of their own, and for batch use.
 #include "exemplo_grande.h"
 #include "gerar.h"
+#include "leiaute.h"
 #include "terminal.h"
 #include "verificar.h"
 
@@ -25,6 +26,10 @@ constexpr const char* Uso =
     "      ignoradas) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida (padrão: diretório atual).\n"
     "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
     "      Código de saída: 0 tudo gravado; 1 algum registro recusado; 2 arquivo ou diretório ausente.\n"
+    "  tavrel leiaute [CODIGO]\n"
+    "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
+    "      tamanho, rótulo e verificações), na ordem dos argumentos da função RegistroCODIGO;\n"
+    "      sem CODIGO, lista os registros.\n"
     "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
     "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
     "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
@@ -95,11 +100,26 @@ int Comando_Exemplo_Grande(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
+int Comando_Leiaute(int argc, char** argv) {
+    if (argc > 3) return Erro_De_Uso("leiaute recebe no máximo um código de registro");
+    std::string codigo = argc == 3 ? argv[2] : "";
+    for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (argc == 2) {
+        Lista_Leiautes(stdout);
+    } else if (!Mostra_Leiaute(stdout, codigo)) {
+        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n",
+                     Latin1_Para_Utf8(argv[2]).c_str());
+        return Saida_Erro;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
     if (comando == "gerar") return Comando_Gerar(argc, argv);
+    if (comando == "leiaute") return Comando_Leiaute(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
     if (comando == "verificar") return Comando_Verificar(argc, argv);
     if (comando == "--versao") {

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace tavrel::cli {
 
@@ -11,6 +13,9 @@ bool E_Terminal(std::FILE* fluxo);
 
 // Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
 void Modo_Binario(std::FILE* fluxo);
+
+// Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
+std::string Latin1_Para_Utf8(std::string_view texto);
 
 // The directory of the running program, where the build and the installation put the
 // municipality list. Empty when it cannot be found out.

@@ -361,18 +361,18 @@ const Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Cam
 const Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Verificacoes_J930};
 const Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Regra::Contagem_Bloco, 'J', 1};
 const Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Verificacoes_M001};
-const Leiaute RM020 = {"M020", " REGISTRO M020",     "", ""        ,    110, Campos_M020, 1, Verificacoes_M020};
+const Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Verificacoes_M020};
 const Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Verificacoes_M025};
 const Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Verificacoes_M030};
-const Leiaute RM155 = {"M155", " REGISTRO M155",     "", ""        ,    118, Campos_M155, 0, Verificacoes_M155};
-const Leiaute RM355 = {"M355", " REGISTRO M355",     "", ""        ,    120, Campos_M355, 0, Verificacoes_M355};
+const Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Verificacoes_M155};
+const Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Verificacoes_M355};
 const Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Regra::Contagem_Bloco, 'M', 1};
 const Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Verificacoes_9001};
 const Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Regra::Totais_9900};
-// Beyond block 9's counters: its own line, the 9999 still to come, the 9900 line its counter lacks.
-const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 3};
-// Beyond every counter: its own line and the 9900 line that 9900's counter lacks.
-const Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 2};
+// Beyond block 9's lines: its own line and the 9999 still to come.
+const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 2};
+// Beyond the file's lines: its own line.
+const Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 1};
 // clang-format on
 
 namespace {

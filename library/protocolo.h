@@ -3,6 +3,7 @@
 // the few registers that depart from the common path name a Regra that the protocol applies.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -28,6 +29,18 @@ enum class Natureza_Campo : std::uint8_t {
     Data,       // DDMMAAAA
     Indicador,  // a code: the one the row's Verificacao on the field accepts, or one from the layout's list
 };
+
+// The kind's name as the header's comments and `tavrel leiaute` show it.
+constexpr std::string_view Nome_Natureza(Natureza_Campo natureza) {
+    switch (natureza) {
+        case Natureza_Campo::Texto: return "Texto";
+        case Natureza_Campo::Inteiro: return "Inteiro";
+        case Natureza_Campo::Valor: return "Valor";
+        case Natureza_Campo::Data: return "Data";
+        case Natureza_Campo::Indicador: return "Indicador";
+    }
+    return "";
+}
 
 struct Campo {
     std::string_view nome;    // the layout's field name: "COD_CTA", "VL_DC", "IND_DC"
@@ -64,9 +77,16 @@ struct Leiaute {
     std::span<const Verificacao> verificacoes;
     Regra regra = Regra::Nenhuma;
     char bloco = '\0';  // Contagem_Bloco: the block counted
-    int acrescimo = 0;  // Contagem_Bloco: lines counted beyond the block's own counters
+    int acrescimo = 0;  // Contagem_Bloco, Total_Arquivo: lines counted beyond those already in the file
     std::string_view mensagem_ocorrencia = {};  // replaces the standard single-occurrence text
 };
+
+// How many texts the register's writer takes: none when the library computes every field.
+constexpr std::size_t Argumentos_Do_Escritor(const Leiaute& leiaute) {
+    const bool calculado = leiaute.regra == Regra::Contagem_Bloco || leiaute.regra == Regra::Totais_9900 ||
+                           leiaute.regra == Regra::Total_Arquivo;
+    return calculado ? 0 : leiaute.campos.size();
+}
 
 // Runs the protocol for one call. Missing arguments (fewer than the fields) read as empty text.
 int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos);

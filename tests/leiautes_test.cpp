@@ -1,8 +1,11 @@
 // Register rows as a reader of finished files uses them: field names and kinds, and how a row is found.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "campos.h"
 #include "leiautes.h"
@@ -82,6 +85,92 @@ TEST(Leiautes, NaturezaConformeFormatoEVerificacao) {
                 EXPECT_EQ(c.natureza, Natureza_Campo::Indicador) << onde;
             }
         }
+    }
+}
+
+std::string Minusculas(std::string_view nome) {
+    std::string r(nome);
+    for (char& c : r) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return r;
+}
+
+// The comment the header keeps above a writer: its parameters with kind and size, or the fields the
+// library computes.
+std::string Comentario_Esperado(const Leiaute& l) {
+    std::string r;
+    if (Argumentos_Do_Escritor(l) == 0) {
+        r = "No arguments: the library computes";
+        for (size_t i = 0; i < l.campos.size(); ++i) r += std::string(i == 0 ? " " : " and ") + std::string(l.campos[i].nome);
+        return r + ".";
+    }
+    for (const Campo& c : l.campos) {
+        if (!r.empty()) r += ", ";
+        r += Minusculas(c.nome) + " " + std::string(Nome_Natureza(c.natureza));
+        if (c.natureza == Natureza_Campo::Data) {
+            if (c.data == Data::Convertida) r += " regional";
+        } else if (c.tipo == Tipo_Campo::CPF_CNPJ) {
+            r += " 11 or 14";
+        } else {
+            r += " " + std::to_string(c.tamanho);
+        }
+    }
+    return r + ".";
+}
+
+// Comment text without its markers and line breaks: "/* a,\n * b */" reads "a, b".
+std::string Sem_Marcas(std::string_view comentario) {
+    std::string r;
+    std::istringstream linhas{std::string(comentario.substr(2, comentario.size() - 4))};
+    for (std::string linha; std::getline(linhas, linha);) {
+        size_t i = linha.find_first_not_of(' ');
+        if (i != std::string::npos && linha[i] == '*') ++i;
+        std::istringstream palavras(linha.substr(i == std::string::npos ? linha.size() : i));
+        for (std::string p; palavras >> p;) r += (r.empty() ? "" : " ") + p;
+    }
+    return r;
+}
+
+// The header is written by hand for its readers; the rows are what the library does. Every writer's
+// parameters are the lower-case layout names of its row, and the comment above it gives each one's
+// kind and size from the same row.
+TEST(Leiautes, CabecalhoConformeLinhas) {
+    std::ifstream arquivo(TAVREL_CABECALHO, std::ios::binary);
+    ASSERT_TRUE(arquivo) << TAVREL_CABECALHO;
+    std::ostringstream lido;
+    lido << arquivo.rdbuf();
+    const std::string cabecalho = lido.str();
+
+    for (const Leiaute* l : Todos()) {
+        const std::string declaracao = "TAVREL_API int TAVREL_CALL Registro" + std::string(l->codigo) + "(";
+        const size_t inicio = cabecalho.find(declaracao);
+        ASSERT_NE(inicio, std::string::npos) << declaracao;
+        const size_t abre = inicio + declaracao.size();
+        const size_t fecha = cabecalho.find(')', abre);
+        ASSERT_NE(fecha, std::string::npos) << l->codigo;
+
+        std::vector<std::string> obtidos;
+        std::istringstream parametros(cabecalho.substr(abre, fecha - abre));
+        for (std::string p; std::getline(parametros, p, ',');) {
+            std::istringstream palavras(p);
+            std::string tipo, nome, resto;
+            palavras >> tipo >> nome >> resto;
+            if (tipo == "void" && nome.empty()) continue;
+            EXPECT_EQ(tipo, "Tavrel_Texto") << l->codigo << ": " << p;
+            EXPECT_TRUE(resto.empty()) << l->codigo << ": " << p;
+            obtidos.push_back(nome);
+        }
+        std::vector<std::string> esperados;
+        for (size_t i = 0; i < Argumentos_Do_Escritor(*l); ++i) esperados.push_back(Minusculas(l->campos[i].nome));
+        EXPECT_EQ(obtidos, esperados) << "parameters of Registro" << l->codigo;
+
+        const size_t fim_comentario = cabecalho.rfind("*/", inicio);
+        const size_t inicio_comentario = cabecalho.rfind("/*", inicio);
+        ASSERT_NE(fim_comentario, std::string::npos) << l->codigo;
+        ASSERT_EQ(cabecalho.find_first_not_of(" \r\n", fim_comentario + 2), inicio)
+            << "no comment right above Registro" << l->codigo;
+        EXPECT_EQ(Sem_Marcas(std::string_view(cabecalho).substr(inicio_comentario, fim_comentario + 2 - inicio_comentario)),
+                  Comentario_Esperado(*l))
+            << "comment above Registro" << l->codigo;
     }
 }
 
