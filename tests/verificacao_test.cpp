@@ -337,5 +337,74 @@ TEST_F(Verificacao, ArquivoSemPermissaoDeLeitura) {
     EXPECT_EQ(Verifica_Caminho(dir / "SPEDFCONT.txt").leitura, Leitura::Sem_Permissao);
 }
 
+// ---- The export -------------------------------------------------------------------------------------
+
+class Exportacao : public Execucao_Teste {
+protected:
+    std::string Arquivo_Com(const std::vector<std::string>& linhas) {
+        Grava(entrada / "fcont.txt", Junta(linhas));
+        return (entrada / "fcont.txt").string();
+    }
+    std::string Relatorio() const { return (entrada / "relatorio.txt").string(); }
+};
+
+TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
+    std::vector<std::string> linhas = Base;
+    linhas[11] = "|I250|1.01||100,00|X|NF 1||Venda||";
+    const std::string arquivo = Arquivo_Com(linhas);
+    Grava(Relatorio(), "relatório anterior\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_TRUE(Mesmos_Bytes(Linhas({arquivo + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]",
+                                     "Linhas lidas: 47", "Erros:        1", "Avisos:       0"}),
+                             Le(Relatorio())));
+    linhas[20] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
+    EXPECT_EQ(::Verifica_Arquivo(Arquivo_Com(linhas).c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, MunicipioDaEntradaOuNenhum) {
+    std::vector<std::string> linhas = Base;
+    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||1100205|||0|";
+    const std::string arquivo = Arquivo_Com(linhas);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
+    Grava(entrada / "municipio.res", "CODIGO MUNICIPIO - UF\r\n2927408 Salvador - BA\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), "", Relatorio().c_str()), 0);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), nullptr, Relatorio().c_str()), 0);
+    std::filesystem::remove(entrada / "municipio.res");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    EXPECT_NE(Le(Relatorio()).find("municipio.res"), std::string::npos);
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, MenosUmQuandoNaoLeOuNaoEscreve) {
+    const std::string ausente = (entrada / "nao_existe.txt").string();
+    EXPECT_EQ(::Verifica_Arquivo(ausente.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    EXPECT_EQ(Le(Relatorio()), ausente + ": erro: arquivo inexistente\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(entrada.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    const std::string arquivo = Arquivo_Com(Base);
+    const std::string sem_pasta = (entrada / "nao" / "relatorio.txt").string();
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), sem_pasta.c_str()), -1);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), ""), -1);
+    // The report never replaces the file it is about.
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), arquivo.c_str()), -1);
+    EXPECT_EQ(Le(arquivo), Junta(Base));
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, DeixaAExecucaoAtivaComoEstava) {
+    ASSERT_EQ(Inicia(), 0);
+    ASSERT_EQ(::Registro0000("01/01/2011", "31/12/2011", "Nome", "11222333000181", "BA", "", "2927408", "", "1", "1"), 0);
+    const std::string arquivo = Arquivo_Com(Base);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    EXPECT_EQ(Tabela_Registros[Indice_Registro("0000")].Qtd_Gravados, 1);
+    EXPECT_EQ(Tabela_Registros[Indice_Registro("I001")].Qtd_Gravados, 1);
+    const std::string fcont = Arquivo("SPEDFCONT.txt");
+    EXPECT_EQ(std::count(fcont.begin(), fcont.end(), '\n'), 2);
+    EXPECT_FALSE(Existe("erro.txt"));
+    EXPECT_TRUE(Mensagens.empty());
+}
+
 }  // namespace
 }  // namespace tavrel::teste
