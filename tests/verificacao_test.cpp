@@ -8,6 +8,7 @@
 #include <set>
 
 #include "apoio.h"
+#include "leiautes.h"
 #include "validadores.h"
 
 namespace tavrel::teste {
@@ -220,6 +221,24 @@ TEST_F(Verificacao, TodaRegraTemUmCaso) {
     for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
     for (const auto& c : Casos) nos_casos.insert(c.regra);
     EXPECT_EQ(nas_regras, nos_casos);
+}
+
+// The checker applies each check of a row under the rule of its field's kind: a check on a field of
+// another kind would never run.
+TEST(Verificacao_Linhas, CadaVerificacaoDasLinhasNaNaturezaQueAAplica) {
+    for (const Leiaute* l : leiautes::Todos()) {
+        for (const tavrel::Verificacao& v : l->verificacoes) {
+            const Campo& c = l->campos[static_cast<size_t>(v.campo)];
+            SCOPED_TRACE(std::string(l->codigo) + " " + std::string(c.nome));
+            if (v.aceita == Valida_Data) {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Data);
+            } else if (v.aceita == vCod_Municipio || v.aceita == vCNPJ || c.tipo == Tipo_Campo::CPF_CNPJ) {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Inteiro);
+            } else {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Indicador);
+            }
+        }
+    }
 }
 
 TEST_F(Verificacao, MensagemNaFormaDeCompilador) {
