@@ -192,6 +192,16 @@ def _texto(funcao, parametro, valor):
     return dados
 
 
+def _pasta(funcao, parametro, valor):
+    """A folder: on Linux the name the file system uses (a str path as os.fsencode gives it, which the
+    library takes as it is), on Windows the ANSI code page's bytes, as any other text."""
+    if isinstance(valor, os.PathLike):
+        valor = os.fspath(valor)
+    if isinstance(valor, str) and not _WINDOWS:
+        valor = os.fsencode(valor)
+    return _texto(funcao, parametro, valor)
+
+
 def _assinatura(parametros, *apenas_nome):
     campos = [inspect.Parameter(p, inspect.Parameter.POSITIONAL_OR_KEYWORD) for p in parametros]
     campos += [inspect.Parameter(p, inspect.Parameter.KEYWORD_ONLY, default=None) for p in apenas_nome]
@@ -251,9 +261,9 @@ for _nome, _resultado, _parametros in EXPORTACOES:
 
 def Inicia_SPEDFCONT(diretorio_saida, diretorio_entrada):
     """The raw start: 0 started, -1 a run is already active, -2 the start failed. `Execucao` is the
-    form that raises and always ends the run."""
-    return _biblioteca.Inicia_SPEDFCONT(_texto("Inicia_SPEDFCONT", "diretorio_saida", diretorio_saida),
-                                        _texto("Inicia_SPEDFCONT", "diretorio_entrada", diretorio_entrada))
+    form that raises and always ends the run. The folders may be str, bytes or path objects."""
+    return _biblioteca.Inicia_SPEDFCONT(_pasta("Inicia_SPEDFCONT", "diretorio_saida", diretorio_saida),
+                                        _pasta("Inicia_SPEDFCONT", "diretorio_entrada", diretorio_entrada))
 
 
 def Finaliza_SPEDFCONT():

@@ -57,9 +57,11 @@ def test_argumentos_faltando_ou_a_mais():
         tavrel.RegistroI001(ind_mov="0")
 
 
-def test_pastas_em_str_e_bytes(tmp_path, dados):
-    pasta = tmp_path / "saída"
+@pytest.mark.parametrize("como", [str, bytes, lambda p: p], ids=["str", "bytes", "Path"])
+def test_pastas_pelo_nome_do_sistema(tmp_path, dados, como):
+    """Folders are file names, not field texts: any name the file system holds, Ω included."""
+    pasta = tmp_path / "saída Ω"
     pasta.mkdir()
-    with tavrel.Execucao(str(pasta), dados.encode()):
+    with tavrel.Execucao(como(pasta), dados.encode()):
         assert tavrel.RegistroI001("0") is True
     assert (pasta / "SPEDFCONT.txt").read_bytes() == b"|I001|0|\r\n"
