@@ -2,11 +2,13 @@
  * Tavrel: writes the SPED FCONT file register by register.
  *
  * Every text argument is a NUL-terminated Latin-1 string owned by the caller; a null pointer reads
- * as empty text. Run control and register writers answer 0 on success and -1 otherwise; validators
- * answer 1 (valid) or 0 (invalid). No call ever throws or aborts.
+ * as empty text. Register writers answer 0 when their line was written and -1 otherwise (refused,
+ * not written, or no run active); validators answer 1 (valid) or 0 (invalid). No call ever throws
+ * or aborts.
  *
- * One run at a time per loaded library, one call at a time:
+ * One run at a time per loaded library:
  *   Inicia_SPEDFCONT(saida, entrada); Registro0000(...); ...; Registro9999(); Finaliza_SPEDFCONT();
+ * Calls from several threads take turns; a message presenter may call back into the library.
  */
 #ifndef TAVREL_H
 #define TAVREL_H
@@ -39,7 +41,11 @@ typedef const char *Tavrel_Texto;
 typedef void(TAVREL_CALL *Tavrel_Exibidor_Mensagem)(const char *texto);
 
 /* Run control */
+/* 0: the run started. -1: a run is already active (it goes on unchanged). -2: the start failed (a
+ * missing directory or municipio.res, or an older output file that cannot be deleted); the message
+ * says which, and no run is active, so the host may put it right and call again. */
 TAVREL_API int TAVREL_CALL Inicia_SPEDFCONT(Tavrel_Texto diretorio_saida, Tavrel_Texto diretorio_entrada);
+/* Ends the run, writing its statistics to log.txt; the run ends even when they cannot be written. */
 TAVREL_API void TAVREL_CALL Finaliza_SPEDFCONT(void);
 TAVREL_API int TAVREL_CALL Info_Versao(void);
 TAVREL_API void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha);
