@@ -107,8 +107,7 @@ int Comando_Leiaute(int argc, char** argv) {
     if (argc == 2) {
         Lista_Leiautes(stdout);
     } else if (!Mostra_Leiaute(stdout, codigo)) {
-        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n",
-                     Latin1_Para_Utf8(argv[2]).c_str());
+        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n", argv[2]);
         return Saida_Erro;
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;

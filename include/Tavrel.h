@@ -9,6 +9,7 @@
  *
  * One run at a time per loaded library; calls from several threads are serialised:
  *   Inicia_SPEDFCONT(saida, entrada); Registro0000(...); ...; Registro9999(); Finaliza_SPEDFCONT();
+ * A message presenter may call back into the library.
  */
 #ifndef TAVREL_H
 #define TAVREL_H
@@ -42,7 +43,11 @@ typedef const char *Tavrel_Texto;
 typedef void(TAVREL_CALL *Tavrel_Exibidor_Mensagem)(const char *texto);
 
 /* Run control */
+/* 0: the run started. -1: a run is already active (it goes on unchanged). -2: the start failed (a
+ * missing directory or municipio.res, or an older output file that cannot be deleted); the message
+ * says which, and no run is active, so the host may put it right and call again. */
 TAVREL_API int TAVREL_CALL Inicia_SPEDFCONT(Tavrel_Texto diretorio_saida, Tavrel_Texto diretorio_entrada);
+/* Ends the run, writing its statistics to log.txt; the run ends even when they cannot be written. */
 TAVREL_API void TAVREL_CALL Finaliza_SPEDFCONT(void);
 TAVREL_API int TAVREL_CALL Info_Versao(void);
 TAVREL_API void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -89,7 +90,8 @@ protected:
 };
 
 // The worked example of a whole file: every block, 22 register calls, 40 lines when all is written.
-inline std::vector<int> Exemplo_Quarenta_Linhas() {
+// Answers without allocating, so that it can run while allocations are made to fail.
+inline std::array<int, 22> Exemplo_Quarenta_Linhas() {
     return {
         ::Registro0000("01/01/2011", "31/12/2011", "Nome empresarial", "11222333000181", "BA", "", "2927408", "", "1",
                        "1"),

@@ -15,7 +15,7 @@ protected:
 };
 
 TEST_F(Fechamento, ArquivoCompletoDeQuarentaLinhas) {
-    const std::vector<int> resultados = Exemplo_Quarenta_Linhas();
+    const auto resultados = Exemplo_Quarenta_Linhas();
     for (const int r : resultados) EXPECT_EQ(r, 0);
     ::Finaliza_SPEDFCONT();
     EXPECT_TRUE(Mesmos_Bytes(Le(std::string(TAVREL_GOLDEN) + "/exemplo_completo/SPEDFCONT.txt"),

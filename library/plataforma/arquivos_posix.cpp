@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "plataforma/chamadas_posix.h"
 #include "plataforma/plataforma.h"
@@ -53,6 +55,13 @@ size_t Sequencia_UTF8(const unsigned char* p, size_t resta) {
 bool UTF8_Valido(std::string_view texto) {
     const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
     size_t resta = texto.size();
+    // Paths are ASCII nearly always, and every file operation checks its own: eight bytes a step.
+    constexpr std::uint64_t Altos = 0x8080808080808080u;
+    std::uint64_t palavra;
+    while (resta >= 8 && (std::memcpy(&palavra, p, 8), (palavra & Altos) == 0)) {
+        p += 8;
+        resta -= 8;
+    }
     while (resta > 0) {
         if (*p < 0x80) {
             ++p;
