@@ -174,7 +174,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
 
     if (!e.Lista_Erros.Vazia() || !e.Lista_Observacoes.Vazia()) {
         for (size_t i = 0; i < leiaute.campos.size(); ++i) {
-            if (ecoa[i]) Acrescenta_Eco(e.Lista_Log, Rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo}, recebidos[i], valor(i));
+            const Rotulo rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo};
+            if (ecoa[i]) Acrescenta_Eco(e.Lista_Log, rotulo, recebidos[i], valor(i));
         }
     }
     linha += Fim_Linha;

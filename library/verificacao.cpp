@@ -72,7 +72,9 @@ bool Le_Valor(std::string_view texto, Decimal* d) {
     const char* const fim = p + texto.size();
     std::uint64_t inteiro = 0;
     const char* const inicio = p;
-    for (; p < fim && static_cast<unsigned>(*p - '0') <= 9; ++p) inteiro = inteiro * 10 + static_cast<std::uint64_t>(*p - '0');
+    for (; p < fim && static_cast<unsigned>(*p - '0') <= 9; ++p) {
+        inteiro = inteiro * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
     const size_t digitos = static_cast<size_t>(p - inicio);
     if (digitos == 0) return false;
     std::uint64_t fracao = 0;
@@ -947,7 +949,8 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
     if (l.perfil->pai == nullptr) return;
     const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const Leiaute* pai = l.perfil->pai;
-    const bool sob_o_pai = antes != nullptr && (antes == pai || antes == l.perfil->irmaos[0] || antes == l.perfil->irmaos[1]);
+    const auto& irmaos = l.perfil->irmaos;
+    const bool sob_o_pai = antes != nullptr && (antes == pai || antes == irmaos[0] || antes == irmaos[1]);
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
         m += "fora de um ";
