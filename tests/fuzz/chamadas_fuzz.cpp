@@ -12,10 +12,10 @@
 // argument's last byte until it is N bytes long (65536 at most), and an argument that is exactly \0
 // is a null pointer. Any other byte, CR included, stands for itself.
 //
-// When the first call is not INICIA, a run is started first in "saida" with the list in "dados",
-// both under the working directory; a run still active at the end is ended. This harness keeps no
-// file anywhere else: the text of INICIA goes to the library as it is, so the fuzzer runs shut in a
-// scratch root (tests/fuzz/confina.sh).
+// When the first call is not INICIA, a run is started first in "fuzz_saida" with the list in
+// "fuzz_entrada", both under the working directory; a run still active at the end is ended. The
+// text of INICIA goes to the library as it is ("" is the root, "/usr" is the system's), so the
+// program refuses to run unless tests/fuzz/confina.sh has shut it in a scratch root.
 #include <Tavrel.h>
 
 #include <sys/stat.h>
@@ -549,9 +549,11 @@ void Executa(Chamada& c) {
 // A short list with the header line and the example company's municipality, enough for the
 // writers and much faster to read at every 0000 call than the full one.
 void Prepara_Diretorios() {
-    ::mkdir("saida", 0777);
-    ::mkdir("dados", 0777);
-    if (std::FILE* f = std::fopen("dados/municipio.res", "wb")) {
+    ::mkdir("fuzz_saida", 0777);
+    ::mkdir("fuzz_entrada", 0777);
+    struct stat info {};
+    if (::stat("fuzz_entrada/municipio.res", &info) == 0) return;
+    if (std::FILE* f = std::fopen("fuzz_entrada/municipio.res", "wb")) {
         std::fputs("CODIGO  MUNICIPIO - UF\r\n1100015 Alta Floresta D'Oeste - RO\r\n2927408 Salvador - BA\r\n"
                    "3550308 S\xe3o Paulo - SP\r\n",
                    f);
@@ -562,6 +564,11 @@ void Prepara_Diretorios() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* confinado = std::getenv("TAVREL_CONFINADO");
+    if (confinado == nullptr || std::strcmp(confinado, "1") != 0) {
+        std::fprintf(stderr, "chamadas_fuzz: run me through tests/fuzz/confina.sh: the inputs name any directory\n");
+        std::exit(2);
+    }
     Prepara_Diretorios();
     Define_Exibidor_Mensagem(Recebe_Mensagem);
     return 0;
@@ -579,7 +586,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, size_t tamanho)
         if (!Le_Chamada(linha, chamada)) continue;
         if (primeira && chamada.nome != "INICIA") {
             Chamada inicio;
-            Le_Chamada("|INICIA|saida|dados|", inicio);
+            Le_Chamada("|INICIA|fuzz_saida|fuzz_entrada|", inicio);
             Executa(inicio);
         }
         primeira = false;

@@ -9,10 +9,10 @@ set(raiz "${DIRETORIO}/raiz")
 file(MAKE_DIRECTORY "${fora}")
 # A directory of this machine, the root, the system's read-only tree and a climb above the root.
 file(WRITE "${DIRETORIO}/entrada.txt"
-  "|INICIA|${fora}|/trabalho/dados|\n|I001|0|\n|FINALIZA|\n"
-  "|INICIA||/trabalho/dados|\n|I001|0|\n|FINALIZA|\n"
-  "|INICIA|/usr|/trabalho/dados|\n|I001|0|\n|FINALIZA|\n"
-  "|INICIA|../../../..|/trabalho/dados|\n|I001|0|\n|FINALIZA|\n")
+  "|INICIA|${fora}|/trabalho/fuzz_entrada|\n|I001|0|\n|FINALIZA|\n"
+  "|INICIA||/trabalho/fuzz_entrada|\n|I001|0|\n|FINALIZA|\n"
+  "|INICIA|/usr|/trabalho/fuzz_entrada|\n|I001|0|\n|FINALIZA|\n"
+  "|INICIA|../../../..|/trabalho/fuzz_entrada|\n|I001|0|\n|FINALIZA|\n")
 execute_process(COMMAND bash "${CONFINA}" -r "${DIRETORIO}/entrada.txt:/entrada.txt" "${raiz}" "${PROGRAMA}" /entrada.txt
   RESULT_VARIABLE rc OUTPUT_VARIABLE saida ERROR_VARIABLE erro)
 message("${saida}${erro}")
