@@ -11,6 +11,8 @@
 #                  standard input when ARGUMENTO is -; the copy must come out unchanged
 #   DIRETORIOS     names of directories to make in DIRETORIO first (an output file that cannot be
 #                  written, whoever runs the test)
+#   DISCO_CHEIO    size of a tmpfs mounted on the output directory DIRETORIO/disco for the run alone
+#                  (a real full disk; mount or user namespaces, the test is skipped without them)
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
 #   CODIGO         expected exit code
@@ -51,7 +53,10 @@ endforeach()
 # expected files were made with, whatever the machine running the tests is set to.
 set(ENV{LC_ALL} C)
 
-if(NOT DEFINED SAIDA)
+if(DEFINED DISCO_CHEIO)
+  set(SAIDA "${DIRETORIO}/disco")
+  file(MAKE_DIRECTORY "${SAIDA}")
+elseif(NOT DEFINED SAIDA)
   set(SAIDA "${DIRETORIO}")
 endif()
 set(entrada_padrao "")
@@ -75,12 +80,26 @@ endif()
 if(DEFINED ENTRADA)
   list(APPEND argumentos --entrada "${ENTRADA}")
 endif()
+set(prefixo "")
+if(DEFINED DISCO_CHEIO)
+  set(modo --mount --propagation private)
+  execute_process(COMMAND unshare ${modo} true RESULT_VARIABLE sem_raiz OUTPUT_QUIET ERROR_QUIET)
+  if(sem_raiz)
+    set(modo --user --map-root-user --mount --propagation private)
+    execute_process(COMMAND unshare ${modo} true RESULT_VARIABLE sem_namespace OUTPUT_QUIET ERROR_QUIET)
+    if(sem_namespace)
+      message("teste pulado: sem namespaces para montar um disco pequeno")
+      return()
+    endif()
+  endif()
+  set(prefixo unshare ${modo} sh -c "mount -t tmpfs -o size=${DISCO_CHEIO} tmpfs \"$0\" && exec \"$@\"" "${SAIDA}")
+endif()
 if(DEFINED CANO)
   execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} COMMAND "${PROGRAMA}" ${argumentos}
     WORKING_DIRECTORY "${DIRETORIO}" RESULTS_VARIABLE codigos OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
   list(GET codigos 1 rc)
 else()
-  execute_process(COMMAND "${PROGRAMA}" ${argumentos} ${entrada_padrao}
+  execute_process(COMMAND ${prefixo} "${PROGRAMA}" ${argumentos} ${entrada_padrao}
     WORKING_DIRECTORY "${DIRETORIO}" RESULT_VARIABLE rc OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
 endif()
 message("--- saída padrão:\n${saida_padrao}--- erro padrão:\n${saida_erro}---")
