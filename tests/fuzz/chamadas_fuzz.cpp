@@ -304,7 +304,7 @@ void Confere_Log(std::string_view bloco) {
         const auto c = Colunas(linhas[i]);
         long long v[4];
         if (c.size() != 6 || !c[0].starts_with("Registro ") || !Numero(c[1], v[0]) || !Numero(c[2], v[1]) ||
-            !Numero(c[3], v[2]) || !Percentual(c[4]) || !Numero(c[5], v[3]) || v[3] != v[0] + v[2] ||
+            !Numero(c[3], v[2]) || !Percentual(c[4]) || !Numero(c[5], v[3]) || v[3] != v[0] + v[2] || v[1] > v[3] ||
             (v[0] == 0 && v[1] == 0 && v[2] == 0))
             Viola("linha de log.txt fora do formato", linhas[i]);
         const std::string_view codigo = c[0].substr(9);
@@ -385,6 +385,27 @@ void Finaliza() {
     execucao.ativa = false;
 }
 
+long long Gravados(size_t tipo) { return tipo == Indice_9900 ? execucao.contagem_9900 : execucao.linhas[tipo]; }
+
+// The closing registers count what the writers put in the file before them: a block's lines and its
+// closing line (9990 also the 9999 line to come and the 9900 line its slot does not hold), or the
+// whole file's lines with the same two.
+void Confere_Contagem(std::string_view codigo, std::string_view linha) {
+    long long esperado = 0;
+    if (codigo == "I990" || codigo == "J990" || codigo == "M990" || codigo == "9990") {
+        esperado = codigo == "9990" ? 3 : 1;
+        for (size_t t = 0; t < Total_Tipos; ++t)
+            if (Escritores[t].codigo[0] == codigo[0]) esperado += Gravados(t);
+    } else if (codigo == "9999") {
+        esperado = 2;
+        for (size_t t = 0; t < Total_Tipos; ++t) esperado += Gravados(t);
+    } else {
+        return;
+    }
+    const std::string esperada = "|" + std::string(codigo) + "|" + std::to_string(esperado) + "|";
+    if (linha != esperada) Viola("Registro" + std::string(codigo) + " escreveu " + std::string(linha) + " em vez de " + esperada);
+}
+
 // Without a run nothing may be written; with one, a refused register leaves no line and one error
 // block, a written one exactly its line and at most an observation block.
 void Escreve(size_t tipo, const Argumentos& argumentos) {
@@ -413,6 +434,7 @@ void Escreve(size_t tipo, const Argumentos& argumentos) {
     if (!bloco.empty()) Confere_Bloco_Erro(bloco, Secao_Observacoes, "registro gravado");
     if (tipo != Indice_9900) {
         if (linhas.size() != 1) Viola("registro gravado com " + std::to_string(linhas.size()) + " linhas", trecho);
+        Confere_Contagem(escritor.codigo, linhas[0]);
         ++execucao.linhas[tipo];
         return;
     }
@@ -431,6 +453,16 @@ void Escreve(size_t tipo, const Argumentos& argumentos) {
     if (linhas.size() != tipos + 3)
         Viola("Registro9900 escreveu " + std::to_string(linhas.size()) + " linhas para " + std::to_string(tipos) + " tipos",
               trecho);
+    size_t i = 0;
+    for (size_t t = 0; t < Total_Tipos; ++t) {
+        if (t == Indice_9900 || execucao.linhas[t] <= 0) continue;
+        const std::string esperada = "|9900|" + std::string(Escritores[t].codigo) + "|" + std::to_string(execucao.linhas[t]) + "|";
+        if (linhas[i++] != esperada) Viola("Registro9900 escreveu " + std::string(linhas[i - 1]) + " em vez de " + esperada);
+    }
+    for (const std::string& esperada : {"|9900|9900|" + std::to_string(contagem + 2) + "|", std::string("|9900|9990|1|"),
+                                        std::string("|9900|9999|1|")}) {
+        if (linhas[i++] != esperada) Viola("Registro9900 escreveu " + std::string(linhas[i - 1]) + " em vez de " + esperada);
+    }
     execucao.contagem_9900 = contagem + 1;
     execucao.linhas[tipo] += static_cast<long long>(linhas.size());
 }
