@@ -61,7 +61,7 @@ for ligacao in bin lib lib64 sbin; do
 done
 : >"$pasta/dev/null"
 mount --bind /dev/null "$pasta/dev/null"
-mount -t proc -o nosuid,nodev,noexec proc "$pasta/proc"
+mount -t proc -o ro,nosuid,nodev,noexec proc "$pasta/proc"
 liga_leitura "$programa" "/programa/$(basename "$programa")"
 for r in ${leituras[@]+"${leituras[@]}"}; do liga_leitura "${r%%:*}" "${r#*:}"; done
 
