@@ -181,6 +181,7 @@ std::string Le_Trecho(const std::string& caminho, long long de, long long ate) {
 }
 
 // ---- The model of one run -------------------------------------------------------------------------
+// Only calls change the files, so the sizes measured after one call are those the next one finds.
 struct Arquivo {
     std::string caminho;
     long long tamanho = 0;  // after the last call
@@ -202,10 +203,6 @@ void Define_Caminhos(const char* saida) {
     execucao.fcont = {base + "SPEDFCONT.txt", 0};
     execucao.erro = {base + "erro.txt", 0};
     execucao.log = {base + "log.txt", 0};
-}
-
-void Mede_Arquivos() {
-    for (Arquivo* a : {&execucao.fcont, &execucao.erro, &execucao.log}) a->tamanho = Tamanho(a->caminho);
 }
 
 // The bytes a call appended to a file; a file that shrank or vanished is a violation, except at a
@@ -342,7 +339,6 @@ void Confere_Log(std::string_view bloco) {
 // ---- Calls ----------------------------------------------------------------------------------------
 void Inicia(const char* saida, const char* entrada) {
     const bool estava_ativa = execucao.ativa;
-    if (estava_ativa) Mede_Arquivos();
     const int r = Inicia_SPEDFCONT(saida, entrada);
     if (r == -1) {
         if (!estava_ativa) Viola("Inicia_SPEDFCONT respondeu -1 sem execucao ativa");
@@ -372,7 +368,6 @@ void Finaliza() {
         Finaliza_SPEDFCONT();
         return;
     }
-    Mede_Arquivos();
     Finaliza_SPEDFCONT();
     if (!Acrescimo(execucao.fcont, "SPEDFCONT.txt", false).empty()) Viola("Finaliza_SPEDFCONT escreveu em SPEDFCONT.txt");
     if (!Acrescimo(execucao.erro, "erro.txt", false).empty()) Viola("Finaliza_SPEDFCONT escreveu em erro.txt");
@@ -410,7 +405,6 @@ void Confere_Contagem(std::string_view codigo, std::string_view linha) {
 // block, a written one exactly its line and at most an observation block.
 void Escreve(size_t tipo, const Argumentos& argumentos) {
     const Escritor_Registro& escritor = Escritores[tipo];
-    if (execucao.ativa) Mede_Arquivos();
     const int r = escritor.repassa(escritor.funcao, argumentos);
     if (!execucao.ativa) {
         if (r != -1) Viola("escritor sem execucao ativa respondeu " + std::to_string(r));
@@ -470,7 +464,6 @@ void Escreve(size_t tipo, const Argumentos& argumentos) {
 // Text handed to Trata_SPEDFCONT is written as given and counted nowhere: its lines are left out of
 // the checks, but it must not touch erro.txt or log.txt between registers.
 void Trata(const char* linha) {
-    if (execucao.ativa) Mede_Arquivos();
     Trata_SPEDFCONT(linha);
     if (!execucao.ativa) return;
     const std::string texto = linha != nullptr ? linha : "";
@@ -562,7 +555,6 @@ void Executa(Chamada& c) {
     }
     for (size_t t = 0; t < Total_Tipos; ++t)
         if (Escritores[t].codigo == c.nome) return Escreve(t, a);
-    if (execucao.ativa) Mede_Arquivos();
     unsigned char r = 2;
     if (c.nome == "vInscEst") {
         r = vInscEst(a[0], a[1]);
