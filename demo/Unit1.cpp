@@ -602,9 +602,11 @@ void TForm1::Escolhe_Diretorio(QLineEdit* destino) {
 }
 
 void TForm1::Registro0000_Click() {
-    // The run starts here; a second start within a run is refused by the library and said so, but
-    // the register is still sent, so the library reports its own refusal of a second 0000.
-    if (Inicia_SPEDFCONT(L1(Edit1->text()), L1(Edit2->text())) == -1)
+    // The run starts here. A start the library refuses, because a run is active (-1) or a check
+    // failed (-2, after the library's own message), is said so, but the register is still sent, so
+    // the library reports its own refusal: of a second 0000, or of a register without a run.
+    const int inicio = Inicia_SPEDFCONT(L1(Edit1->text()), L1(Edit2->text()));
+    if (inicio == -1 || inicio == -2)
         Mostra(QString::fromUtf8("Atenção"), QString::fromUtf8("Erro durante chamada da função Inicia_SPEDFCONT."),
                QMessageBox::Critical);
     const int retorno = Registro0000(L1("01/01/2011"), L1("31/12/2011"), L1("Nome empresarial"), L1(CNPJ_Exemplo),

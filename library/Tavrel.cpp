@@ -1,5 +1,6 @@
 // The exports: each hands its arguments to the engine and answers with its failure result should
-// anything escape it, so that no exception ever reaches the host.
+// anything escape it, so that no exception ever reaches the host. Each holds the library's lock
+// for the whole call, so that calls from several host threads take turns.
 #include "Tavrel.h"
 
 #include <string_view>
@@ -18,6 +19,7 @@ std::string_view Texto(const char* t) { return t != nullptr ? std::string_view(t
 template <typename Resultado, typename Funcao>
 Resultado Protegido(Resultado falha, Funcao&& funcao) noexcept {
     try {
+        const tavrel::plataforma::Exclusao exclusao;
         return funcao();
     } catch (...) {
         return falha;
@@ -31,13 +33,17 @@ unsigned char Valida(bool (*validador)(std::string_view), const char* valor) noe
 using namespace tavrel;
 using namespace tavrel::leiautes;
 
+int Escreve(const Leiaute& leiaute, std::initializer_list<const char*> argumentos) noexcept {
+    return Protegido(-1, [&] { return Escreve_Registro(leiaute, argumentos); });
+}
+
 }  // namespace
 
 extern "C" {
 
 // ---- Run control ----------------------------------------------------------------------------------
 int TAVREL_CALL Inicia_SPEDFCONT(Tavrel_Texto saida, Tavrel_Texto entrada) {
-    return Protegido(0, [&] { return tavrel::Inicia_SPEDFCONT(Texto(saida), Texto(entrada)); });
+    return Protegido(-2, [&] { return tavrel::Inicia_SPEDFCONT(Texto(saida), Texto(entrada)); });
 }
 void TAVREL_CALL Finaliza_SPEDFCONT(void) {
     Protegido(0, [] { return tavrel::Finaliza_SPEDFCONT(), 0; });
@@ -46,65 +52,67 @@ int TAVREL_CALL Info_Versao(void) { return Versao; }
 void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha) {
     Protegido(false, [&] { return tavrel::Trata_SPEDFCONT(Texto(linha)); });
 }
-void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor) { plataforma::Define_Exibidor(exibidor); }
+void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor) {
+    Protegido(0, [&] { return plataforma::Define_Exibidor(exibidor), 0; });
+}
 
 // ---- Register writers -----------------------------------------------------------------------------
 int TAVREL_CALL Registro0000(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10) {
-    return Escreve_Registro(R0000, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
+    return Escreve(R0000, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
 }
-int TAVREL_CALL RegistroI001(Tavrel_Texto a1) { return Escreve_Registro(RI001, {a1}); }
+int TAVREL_CALL RegistroI001(Tavrel_Texto a1) { return Escreve(RI001, {a1}); }
 int TAVREL_CALL RegistroI050(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7) {
-    return Escreve_Registro(RI050, {a1, a2, a3, a4, a5, a6, a7});
+    return Escreve(RI050, {a1, a2, a3, a4, a5, a6, a7});
 }
 int TAVREL_CALL RegistroI051(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RI051, {a1, a2, a3});
+    return Escreve(RI051, {a1, a2, a3});
 }
-int TAVREL_CALL RegistroI075(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve_Registro(RI075, {a1, a2}); }
+int TAVREL_CALL RegistroI075(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve(RI075, {a1, a2}); }
 int TAVREL_CALL RegistroI100(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RI100, {a1, a2, a3});
+    return Escreve(RI100, {a1, a2, a3});
 }
-int TAVREL_CALL RegistroI150(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve_Registro(RI150, {a1, a2}); }
+int TAVREL_CALL RegistroI150(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve(RI150, {a1, a2}); }
 int TAVREL_CALL RegistroI155(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8) {
-    return Escreve_Registro(RI155, {a1, a2, a3, a4, a5, a6, a7, a8});
+    return Escreve(RI155, {a1, a2, a3, a4, a5, a6, a7, a8});
 }
 int TAVREL_CALL RegistroI156(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RI156, {a1, a2, a3});
+    return Escreve(RI156, {a1, a2, a3});
 }
 int TAVREL_CALL RegistroI200(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4) {
-    return Escreve_Registro(RI200, {a1, a2, a3, a4});
+    return Escreve(RI200, {a1, a2, a3, a4});
 }
 int TAVREL_CALL RegistroI250(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8) {
-    return Escreve_Registro(RI250, {a1, a2, a3, a4, a5, a6, a7, a8});
+    return Escreve(RI250, {a1, a2, a3, a4, a5, a6, a7, a8});
 }
 int TAVREL_CALL RegistroI256(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RI256, {a1, a2, a3});
+    return Escreve(RI256, {a1, a2, a3});
 }
-int TAVREL_CALL RegistroI350(Tavrel_Texto a1) { return Escreve_Registro(RI350, {a1}); }
+int TAVREL_CALL RegistroI350(Tavrel_Texto a1) { return Escreve(RI350, {a1}); }
 int TAVREL_CALL RegistroI355(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4) {
-    return Escreve_Registro(RI355, {a1, a2, a3, a4});
+    return Escreve(RI355, {a1, a2, a3, a4});
 }
 int TAVREL_CALL RegistroI356(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RI356, {a1, a2, a3});
+    return Escreve(RI356, {a1, a2, a3});
 }
-int TAVREL_CALL RegistroJ001(Tavrel_Texto a1) { return Escreve_Registro(RJ001, {a1}); }
+int TAVREL_CALL RegistroJ001(Tavrel_Texto a1) { return Escreve(RJ001, {a1}); }
 int TAVREL_CALL RegistroJ930(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5) {
-    return Escreve_Registro(RJ930, {a1, a2, a3, a4, a5});
+    return Escreve(RJ930, {a1, a2, a3, a4, a5});
 }
-int TAVREL_CALL RegistroM001(Tavrel_Texto a1) { return Escreve_Registro(RM001, {a1}); }
+int TAVREL_CALL RegistroM001(Tavrel_Texto a1) { return Escreve(RM001, {a1}); }
 int TAVREL_CALL RegistroM020(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10) {
-    return Escreve_Registro(RM020, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
+    return Escreve(RM020, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
 }
 int TAVREL_CALL RegistroM025(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7) {
-    return Escreve_Registro(RM025, {a1, a2, a3, a4, a5, a6, a7});
+    return Escreve(RM025, {a1, a2, a3, a4, a5, a6, a7});
 }
 int TAVREL_CALL RegistroM030(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve_Registro(RM030, {a1, a2, a3});
+    return Escreve(RM030, {a1, a2, a3});
 }
 int TAVREL_CALL RegistroM155(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10,
@@ -113,21 +121,21 @@ int TAVREL_CALL RegistroM155(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, 
                              Tavrel_Texto a21, Tavrel_Texto a22, Tavrel_Texto a23, Tavrel_Texto a24, Tavrel_Texto a25,
                              Tavrel_Texto a26, Tavrel_Texto a27, Tavrel_Texto a28, Tavrel_Texto a29, Tavrel_Texto a30,
                              Tavrel_Texto a31, Tavrel_Texto a32, Tavrel_Texto a33) {
-    return Escreve_Registro(RM155, {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12, a13, a14, a15, a16, a17,
+    return Escreve(RM155, {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12, a13, a14, a15, a16, a17,
                                     a18, a19, a20, a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33});
 }
 int TAVREL_CALL RegistroM355(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
                              Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10,
                              Tavrel_Texto a11) {
-    return Escreve_Registro(RM355, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11});
+    return Escreve(RM355, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11});
 }
-int TAVREL_CALL RegistroI990(void) { return Escreve_Registro(RI990, {}); }
-int TAVREL_CALL RegistroJ990(void) { return Escreve_Registro(RJ990, {}); }
-int TAVREL_CALL RegistroM990(void) { return Escreve_Registro(RM990, {}); }
-int TAVREL_CALL Registro9001(Tavrel_Texto a1) { return Escreve_Registro(R9001, {a1}); }
-int TAVREL_CALL Registro9900(void) { return Escreve_Registro(R9900, {}); }
-int TAVREL_CALL Registro9990(void) { return Escreve_Registro(R9990, {}); }
-int TAVREL_CALL Registro9999(void) { return Escreve_Registro(R9999, {}); }
+int TAVREL_CALL RegistroI990(void) { return Escreve(RI990, {}); }
+int TAVREL_CALL RegistroJ990(void) { return Escreve(RJ990, {}); }
+int TAVREL_CALL RegistroM990(void) { return Escreve(RM990, {}); }
+int TAVREL_CALL Registro9001(Tavrel_Texto a1) { return Escreve(R9001, {a1}); }
+int TAVREL_CALL Registro9900(void) { return Escreve(R9900, {}); }
+int TAVREL_CALL Registro9990(void) { return Escreve(R9990, {}); }
+int TAVREL_CALL Registro9999(void) { return Escreve(R9999, {}); }
 
 // ---- Validators -----------------------------------------------------------------------------------
 unsigned char TAVREL_CALL vCNPJ(Tavrel_Texto v) { return Valida(tavrel::vCNPJ, v); }

@@ -1,5 +1,5 @@
-// The state of a generation run: one instance per loaded library, as the exports are flat calls
-// from a single host thread.
+// The state of a generation run: one instance per loaded library, touched only under the lock
+// every export holds.
 #pragma once
 
 #include <string>
@@ -26,9 +26,11 @@ struct Estado_Execucao {
 
 extern Estado_Execucao Execucao;
 
-// -1 when a run is active already; 0 otherwise, also when a check fails (the message says which).
+// 0 when the run started; -1 when a run is active already; -2 when a check failed (the message
+// says which), and then no run is active.
 int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretorio_entrada);
-void Finaliza_SPEDFCONT();
+// Ends the run in every case, also when its statistics cannot be written.
+void Finaliza_SPEDFCONT() noexcept;
 // The guard of every writer: shows the start message when no run is active.
 bool Verifica_Inicio();
 // The user's regional settings, read on first use in each run.

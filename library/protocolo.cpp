@@ -21,11 +21,14 @@ std::string Texto_Numero(long long n) {
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
+// The lines of the block (of the file, for '\0') that stand in the file. The counter of 9900 is one
+// short of its set of lines, which is there whole or not at all.
 long long Soma_Gravados(char bloco) {
     long long soma = 0;
     for (const Info_Registro& slot : Tabela_Registros) {
         if (bloco == '\0' || (slot.Bloco.size() == 1 && Maiuscula(slot.Bloco[0]) == Maiuscula(bloco))) {
             soma += slot.Qtd_Gravados;
+            if (slot.Qtd_Gravados > 0 && slot.Codigo == "9900") ++soma;
         }
     }
     return soma;
@@ -60,23 +63,42 @@ void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
     }
 }
 
+// Writes the finished text and empties the lists, whatever happens: out of memory nothing was
+// written, as the text is put together before anything goes to a file.
+bool Grava_Linhas(std::string_view linhas) noexcept {
+    try {
+        return Trata_Linha_Terminada(linhas);
+    } catch (...) {
+        Esvazia_Listas(Execucao.Lista_Erros);
+        return false;
+    }
+}
+
+void Grava_Recusado() noexcept {
+    try {
+        Grava_Erros(Execucao.Lista_Erros);
+    } catch (...) {
+        Esvazia_Listas(Execucao.Lista_Erros);
+    }
+}
+
 // The last step of every writer: the line to the file, or the register to erro.txt. The line comes
-// with its CR LF already.
-int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha) {
+// with its CR LF already. The counters follow the file: a line that did not reach it counts as
+// refused and makes no other register required.
+int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha) noexcept {
     Estado_Execucao& e = Execucao;
     if (!e.Lista_Observacoes.Vazia()) ++slot.Qtd_Observados;
     if (!e.Lista_Erros.Vazia()) {
-        Grava_Erros(e.Lista_Erros);
         ++slot.Qtd_Rejeitados;
+        Grava_Recusado();
         return -1;
     }
-    if (leiaute.regra == Regra::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
-    // A line that did not reach the file is not counted as written, so the totals match the file.
-    if (!Trata_Linha_Terminada(linha)) {
+    if (!Grava_Linhas(linha)) {
         ++slot.Qtd_Rejeitados;
         return -1;
     }
     ++slot.Qtd_Gravados;
+    if (leiaute.regra == Regra::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
     return 0;
 }
 
@@ -160,7 +182,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
 }
 
 // One line per register type written so far, in table order; the type's own slot is raised in its
-// turn instead, and three fixed lines close the set.
+// turn instead, and three fixed lines close the set. The set reaches the file in one piece, so that
+// it is there whole or not at all, and the counter moves only when it is.
 int Escreve_Totais_9900(const Leiaute& leiaute) {
     if (!Verifica_Inicio()) return -1;
     Estado_Execucao& e = Execucao;
@@ -168,21 +191,34 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
     Info_Registro& proprio = Tabela_Registros[Indice_Registro(leiaute.codigo)];
     const Rotulo rotulo_codigo{leiaute.campos[0].rotulo, leiaute.largura_rotulo};
     const Rotulo rotulo_total{leiaute.campos[1].rotulo, leiaute.largura_rotulo};
-    std::string linha;
-    for (Info_Registro& slot : Tabela_Registros) {
-        if (slot.Qtd_Gravados <= 0) continue;
-        if (slot.Codigo == leiaute.codigo) {
-            ++slot.Qtd_Gravados;
+    static std::string conjunto;
+    conjunto.clear();
+    std::int32_t gravados = proprio.Qtd_Gravados;
+    for (const Info_Registro& slot : Tabela_Registros) {
+        const bool e_proprio = &slot == &proprio;
+        if ((e_proprio ? gravados : slot.Qtd_Gravados) <= 0) continue;
+        if (e_proprio) {
+            ++gravados;
             continue;
         }
-        linha.assign("|9900|");
-        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, linha);
-        Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total, linha);
-        if (Trata_SPEDFCONT(linha)) ++proprio.Qtd_Gravados;
+        conjunto += "|9900|";
+        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, conjunto);
+        Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total,
+                      conjunto);
+        conjunto += Fim_Linha;
+        ++gravados;
     }
-    Trata_SPEDFCONT("|9900|9900|" + Texto_Numero(static_cast<long long>(proprio.Qtd_Gravados) + 2) + "|");
-    Trata_SPEDFCONT("|9900|9990|1|");
-    return Conclui(proprio, leiaute, "|9900|9999|1|\r\n");
+    conjunto += "|9900|9900|";
+    conjunto += Texto_Numero(static_cast<long long>(gravados) + 2);
+    conjunto += "|\r\n|9900|9990|1|\r\n|9900|9999|1|\r\n";
+
+    if (!e.Lista_Observacoes.Vazia()) ++proprio.Qtd_Observados;
+    if (!Grava_Linhas(conjunto)) {
+        ++proprio.Qtd_Rejeitados;
+        return -1;
+    }
+    proprio.Qtd_Gravados = gravados + 1;
+    return 0;
 }
 
 }  // namespace
@@ -192,10 +228,10 @@ int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> 
         if (leiaute.regra == Regra::Totais_9900) return Escreve_Totais_9900(leiaute);
         return Escreve_Comum(leiaute, argumentos);
     } catch (...) {
-        // Out of memory is the only way here; leave the next call a clean slate.
-        Execucao.Lista_Erros.Limpa();
-        Execucao.Lista_Log.Limpa();
-        Execucao.Lista_Observacoes.Limpa();
+        // Out of memory while the register was being put together, before anything was written: it
+        // is refused like one whose line failed to reach the file, and the next call starts clean.
+        Esvazia_Listas(Execucao.Lista_Erros);
+        if (Execucao.Iniciado) ++Tabela_Registros[Indice_Registro(leiaute.codigo)].Qtd_Rejeitados;
         return -1;
     }
 }

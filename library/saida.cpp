@@ -6,8 +6,15 @@
 namespace tavrel {
 namespace {
 
-// One buffer per file and call: each operation is a single append.
-std::string& Buffer() {
+// One buffer for a line given without its line end, one for an erro.txt block: each write is a
+// single append, and neither allocates once a run is warm.
+std::string& Buffer_Linha() {
+    static std::string buffer;
+    buffer.clear();
+    return buffer;
+}
+
+std::string& Buffer_Bloco() {
     static std::string buffer;
     buffer.clear();
     return buffer;
@@ -26,33 +33,33 @@ void Acrescenta_Secao(std::string& bloco, std::string_view titulo, const Lista& 
 }
 
 // The erro.txt block of a register: an empty line, its log lines, then the sections it has.
-void Grava_Bloco_Erro(const Lista* erros) {
-    Estado_Execucao& e = Execucao;
-    std::string& bloco = Buffer();
+const std::string& Monta_Bloco_Erro(const Lista* erros) {
+    const Estado_Execucao& e = Execucao;
+    std::string& bloco = Buffer_Bloco();
     bloco += Fim_Linha;
     bloco += e.Lista_Log.Texto();
     if (erros != nullptr && !erros->Vazia()) Acrescenta_Secao(bloco, "Erro(s) do Registro:", *erros);
     if (!e.Lista_Observacoes.Vazia()) Acrescenta_Secao(bloco, "Observação do Registro:", e.Lista_Observacoes);
-    Acrescenta_Arquivo(e.Caminho_Erro, bloco);
+    return bloco;
 }
 
-void Esvazia_Listas(Lista& erros) {
+}  // namespace
+
+void Esvazia_Listas(Lista& erros) noexcept {
     erros.Limpa();
     Execucao.Lista_Erros.Limpa();
     Execucao.Lista_Log.Limpa();
     Execucao.Lista_Observacoes.Limpa();
 }
 
-}  // namespace
-
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
     if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
-    plataforma::Exibe_Mensagem("Erro ao tentar escrever no arquivo " + caminho);
+    plataforma::Exibe_Mensagem("Erro ao tentar escrever no arquivo ", caminho);
     return false;
 }
 
 bool Trata_SPEDFCONT(std::string_view linha) {
-    std::string& texto = Buffer();
+    std::string& texto = Buffer_Linha();
     texto += linha;
     texto += Fim_Linha;
     return Trata_Linha_Terminada(texto);
@@ -61,15 +68,18 @@ bool Trata_SPEDFCONT(std::string_view linha) {
 bool Trata_Linha_Terminada(std::string_view linha_com_fim) {
     if (!Verifica_Inicio()) return false;
     Estado_Execucao& e = Execucao;
+    // The block is put together before the line is written: from the moment the line is in the
+    // file, nothing may stop the caller from counting it.
+    const std::string* bloco = e.Lista_Observacoes.Vazia() ? nullptr : &Monta_Bloco_Erro(nullptr);
     const bool gravada = Acrescenta_Arquivo(e.Caminho_SPEDFCONT, linha_com_fim);
-    if (!e.Lista_Observacoes.Vazia()) Grava_Bloco_Erro(nullptr);
+    if (bloco != nullptr) Acrescenta_Arquivo(e.Caminho_Erro, *bloco);
     Esvazia_Listas(e.Lista_Erros);
     return gravada;
 }
 
 void Grava_Erros(Lista& erros) {
     if (!Verifica_Inicio()) return;
-    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Grava_Bloco_Erro(&erros);
+    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Acrescenta_Arquivo(Execucao.Caminho_Erro, Monta_Bloco_Erro(&erros));
     Esvazia_Listas(erros);
 }
 

@@ -42,15 +42,22 @@ struct Lista {
 };
 
 // Appends the line to SPEDFCONT.txt and, when there are observations, the register's block to
-// erro.txt; empties the lists. True only when the line reached the file.
+// erro.txt; empties the lists. True only when the line reached the file; when it did not, the file
+// is as the call found it. Out of memory it throws before it writes anything.
 bool Trata_SPEDFCONT(std::string_view linha);
-// The same for a line that already ends with CR LF, as the writers build theirs: no copy.
+// The same for text that already ends with CR LF, as the writers build theirs: no copy. The text
+// may hold several lines, which then reach the file all together or not at all.
 bool Trata_Linha_Terminada(std::string_view linha_com_fim);
 
 // Records the refused register (its log, errors and observations) in erro.txt; empties the lists.
+// Out of memory it throws before it writes anything.
 void Grava_Erros(Lista& erros);
 
-// Appends text to a file; on failure shows the write message for that path. True when written.
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo);
+// Empties the three lists and the one given.
+void Esvazia_Listas(Lista& erros) noexcept;
+
+// Appends text to a file, all of it or nothing; on failure shows the write message for that path.
+// True when written.
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
 
 }  // namespace tavrel

@@ -35,15 +35,19 @@ bool Obrigatorio_No_Inicio(std::string_view codigo) {
 }  // namespace
 
 int Indice_Registro(std::string_view codigo) {
-    // Every register call looks its slot up, so the codes are compared in place, byte by byte: they
-    // are four characters and most slots differ early.
+    // Every register call looks its slot up. The slot last found for a code is tried first, and
+    // used only when it still holds the code (a code stands in one slot at most); otherwise the
+    // codes are compared in place, byte by byte: they are four characters and most slots differ early.
     const size_t n = codigo.size();
+    static int achados[64];
+    int& achado = achados[n == 0 ? 0 : (static_cast<unsigned char>(codigo[0]) * 7 + static_cast<unsigned char>(codigo[n - 1])) & 63];
+    if (achado != 0 && Tabela_Registros[achado].Codigo == codigo) return achado;
     for (int i = 0; i < Total_Slots; ++i) {
         const std::string& c = Tabela_Registros[i].Codigo;
         if (c.size() != n) continue;
         size_t k = 0;
         while (k < n && c[k] == codigo[k]) ++k;
-        if (k == n) return i;
+        if (k == n) return achado = i;
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,5 +88,35 @@ protected:
     std::string Arquivo(const char* nome) const { return Le(saida / nome); }
     bool Existe(const char* nome) const { return std::filesystem::exists(saida / nome); }
 };
+
+// The worked example of a whole file: every block, 22 register calls, 40 lines when all is written.
+// Answers without allocating, so that it can run while allocations are made to fail.
+inline std::array<int, 22> Exemplo_Quarenta_Linhas() {
+    return {
+        ::Registro0000("01/01/2011", "31/12/2011", "Nome empresarial", "11222333000181", "BA", "", "2927408", "", "1",
+                       "1"),
+        ::RegistroI001("0"),
+        ::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"),
+        ::RegistroI050("01012010", "01", "A", "2", "1.01", "1", "Caixa"),
+        ::RegistroI051("10", "", "1.01.01"),
+        ::RegistroI051("10", "", "1.01.02"),
+        ::RegistroI150("01/01/2011", "31/12/2011"),
+        ::RegistroI155("1.01", "", "0,00", "D", "100,00", "0,00", "100,00", "D"),
+        ::RegistroI155("1.02", "", "50,00", "C", "0,00", "0,00", "50,00", "C"),
+        ::RegistroI990(),
+        ::RegistroJ001("0"),
+        ::RegistroJ930("Ana", "52998224725", "Contadora", "900", "10000"),
+        ::RegistroJ990(),
+        ::RegistroM001("0"),
+        ::RegistroM020("10", "0", "", "", "", "1", "A", "1", "", ""),
+        ::RegistroM025("1.01", "", "1.01", "0,00", "D", "0,00", "C"),
+        ::RegistroM030("A00", "12,00", "C"),
+        ::RegistroM990(),
+        ::Registro9001("0"),
+        ::Registro9900(),
+        ::Registro9990(),
+        ::Registro9999(),
+    };
+}
 
 }  // namespace tavrel::teste

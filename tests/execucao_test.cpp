@@ -1,5 +1,8 @@
 #include "apoio.h"
+#include "falhas.h"
 #include "saida.h"
+
+#include <map>
 
 namespace tavrel::teste {
 namespace {
@@ -57,17 +60,53 @@ TEST_F(Execucao_Ciclo, ArquivosAntigosSaoSubstituidosComAviso) {
     EXPECT_TRUE(Mensagens.empty());
 }
 
+// A start that fails leaves no run: no file is created, appended to or counted, the writers get the
+// no-run message, and the host can start again as soon as the cause is gone.
+std::map<std::string, std::string> Conteudo(const std::filesystem::path& diretorio) {
+    std::map<std::string, std::string> arquivos;
+    for (const auto& entrada : std::filesystem::directory_iterator(diretorio))
+        arquivos[entrada.path().filename().string()] = Le(entrada.path());
+    return arquivos;
+}
+
+void Espera_Sem_Execucao(const std::filesystem::path& saida, const std::string& contexto) {
+    SCOPED_TRACE(contexto);
+    EXPECT_FALSE(Execucao.Iniciado);
+    const auto antes = Conteudo(saida);
+    Mensagens.clear();
+    EXPECT_EQ(::RegistroI001("0"), -1);
+    ::Trata_SPEDFCONT("|X|");
+    EXPECT_EQ(Mensagens, std::vector<std::string>(2, Mensagem_Inicio));
+    ::Finaliza_SPEDFCONT();
+    EXPECT_EQ(Conteudo(saida), antes);
+}
+
 TEST_F(Execucao_Ciclo, ArquivoAntigoQueNaoSePodeApagar) {
-    Grava(saida / "SPEDFCONT.txt", "antigo\r\n");
-    Grava(saida / "log.txt", "antigo\r\n");
-    if (!Imutavel(saida / "SPEDFCONT.txt", true)) GTEST_SKIP() << "no immutable files here";
-    const int resultado = Inicia();
-    Imutavel(saida / "SPEDFCONT.txt", false);
-    EXPECT_EQ(resultado, 0);
-    ASSERT_EQ(Mensagens.size(), 1u);
-    EXPECT_EQ(Mensagens[0], "Erro ao tentar escrever no arquivo " + (saida / "SPEDFCONT.txt").string());
-    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), "antigo\r\n");
-    EXPECT_TRUE(Mesmos_Bytes(Abertura_Avisos + Aviso_Log, Arquivo("erro.txt")));
+    struct Caso {
+        const char* preso;
+        std::vector<const char*> apagados, mantidos;
+    };
+    const Caso casos[] = {
+        {"SPEDFCONT.txt", {}, {"SPEDFCONT.txt", "erro.txt", "log.txt"}},
+        {"erro.txt", {"SPEDFCONT.txt"}, {"erro.txt", "log.txt"}},
+        {"log.txt", {"SPEDFCONT.txt", "erro.txt"}, {"log.txt"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.preso);
+        for (const char* nome : {"SPEDFCONT.txt", "erro.txt", "log.txt"}) Grava(saida / nome, "antigo\r\n");
+        Mensagens.clear();
+        {
+            const Falhas_Injetadas falhas(Falha{.nao_apaga = c.preso});
+            EXPECT_EQ(Inicia(), -2);
+        }
+        EXPECT_EQ(Mensagens, std::vector<std::string>{"Erro ao tentar escrever no arquivo " + (saida / c.preso).string()});
+        for (const char* nome : c.apagados) EXPECT_FALSE(Existe(nome)) << nome;  // deleted stays deleted
+        for (const char* nome : c.mantidos) EXPECT_EQ(Arquivo(nome), "antigo\r\n") << nome;
+        Espera_Sem_Execucao(saida, "depois do início falho");
+        for (const char* nome : c.mantidos) EXPECT_EQ(Arquivo(nome), "antigo\r\n") << nome;
+    }
+    ASSERT_EQ(Inicia(), 0);  // the cause gone, the next start replaces the files
+    EXPECT_FALSE(Existe("SPEDFCONT.txt"));
 }
 
 TEST_F(Execucao_Ciclo, DiretoriosEListaAusentes) {
@@ -83,28 +122,42 @@ TEST_F(Execucao_Ciclo, DiretoriosEListaAusentes) {
          "Erro. O arquivo de entrada MUNICIPIO.RES não foi encontrado em " + saida.string() + "/municipio.res"},
     };
     for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem);
         Mensagens.clear();
         Grava(saida / "log.txt", "antigo\r\n");
-        EXPECT_EQ(::Inicia_SPEDFCONT(c.saida.c_str(), c.entrada.c_str()), 0);
-        ASSERT_EQ(Mensagens.size(), 1u);
-        EXPECT_EQ(Mensagens[0], c.mensagem);
-        EXPECT_EQ(::Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()), -1);  // the run counts as started
-        EXPECT_EQ(Mensagens.size(), 1u);
+        EXPECT_EQ(::Inicia_SPEDFCONT(c.saida.c_str(), c.entrada.c_str()), -2);
+        EXPECT_EQ(Mensagens, std::vector<std::string>{c.mensagem});
         EXPECT_EQ(Le(saida / "log.txt"), "antigo\r\n");  // nothing deleted
+        std::filesystem::remove(saida / "log.txt");
+        Espera_Sem_Execucao(saida, c.mensagem);
+        EXPECT_FALSE(Existe("log.txt"));  // no statistics for a run that never was
+        Mensagens.clear();
+        EXPECT_EQ(Inicia(), 0);  // at once, with the directories put right
+        EXPECT_TRUE(Mensagens.empty());
         ::Finaliza_SPEDFCONT();
     }
 }
 
-TEST_F(Execucao_Ciclo, InicioFalhoSemTabelaContaNoSlotZero) {
-    const std::string sem_saida = (saida / "x").string();
-    ASSERT_EQ(::Inicia_SPEDFCONT(saida.c_str(), sem_saida.c_str()), 0);
-    EXPECT_EQ(::RegistroI001("0"), 0);
-    EXPECT_EQ(::RegistroJ001("0"), -1);  // its single occurrence is slot 0's, already used
-    EXPECT_EQ(::RegistroI075("1", "H"), 0);
-    EXPECT_EQ(Tabela_Registros[0].Qtd_Gravados, 2);
+TEST_F(Execucao_Ciclo, InicioFalhoNaoHerdaATabelaAnterior) {
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI990(), 0);
     ::Finaliza_SPEDFCONT();
+    const std::string sem_entrada = (entrada / "x").string();
+    EXPECT_EQ(::Inicia_SPEDFCONT(saida.c_str(), sem_entrada.c_str()), -2);
+    EXPECT_EQ(::RegistroI990(), -1);
+    ::Finaliza_SPEDFCONT();
+    Mensagens.clear();
+    std::filesystem::remove(saida / "SPEDFCONT.txt");
+    std::filesystem::remove(saida / "log.txt");
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI990(), 0);  // a new run, a fresh table: the first I990 of the run
+    ::Finaliza_SPEDFCONT();
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), "|I990|1|\r\n");
+    EXPECT_FALSE(Existe("erro.txt"));
     const std::string log = Arquivo("log.txt");
-    EXPECT_NE(log.find("\r\nRegistro \t2\t0\t1\t33,33%\t3\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Registro \t"), std::string::npos) << log;  // no nameless row
+    EXPECT_NE(log.find("\r\nRegistro I990\t1\t0\t0\t0,00%\t1\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(Mensagens.empty());
 }
 
 TEST_F(Execucao_Ciclo, DiretorioTerminadoEmSeparadorDobraOSeparador) {

@@ -15,31 +15,7 @@ protected:
 };
 
 TEST_F(Fechamento, ArquivoCompletoDeQuarentaLinhas) {
-    const int resultados[] = {
-        ::Registro0000("01/01/2011", "31/12/2011", "Nome empresarial", "11222333000181", "BA", "", "2927408", "", "1",
-                       "1"),
-        ::RegistroI001("0"),
-        ::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"),
-        ::RegistroI050("01012010", "01", "A", "2", "1.01", "1", "Caixa"),
-        ::RegistroI051("10", "", "1.01.01"),
-        ::RegistroI051("10", "", "1.01.02"),
-        ::RegistroI150("01/01/2011", "31/12/2011"),
-        ::RegistroI155("1.01", "", "0,00", "D", "100,00", "0,00", "100,00", "D"),
-        ::RegistroI155("1.02", "", "50,00", "C", "0,00", "0,00", "50,00", "C"),
-        ::RegistroI990(),
-        ::RegistroJ001("0"),
-        ::RegistroJ930("Ana", "52998224725", "Contadora", "900", "10000"),
-        ::RegistroJ990(),
-        ::RegistroM001("0"),
-        ::RegistroM020("10", "0", "", "", "", "1", "A", "1", "", ""),
-        ::RegistroM025("1.01", "", "1.01", "0,00", "D", "0,00", "C"),
-        ::RegistroM030("A00", "12,00", "C"),
-        ::RegistroM990(),
-        ::Registro9001("0"),
-        ::Registro9900(),
-        ::Registro9990(),
-        ::Registro9999(),
-    };
+    const auto resultados = Exemplo_Quarenta_Linhas();
     for (const int r : resultados) EXPECT_EQ(r, 0);
     ::Finaliza_SPEDFCONT();
     EXPECT_TRUE(Mesmos_Bytes(Le(std::string(TAVREL_GOLDEN) + "/exemplo_completo/SPEDFCONT.txt"),
@@ -59,7 +35,7 @@ TEST_F(Fechamento, ContagensDeBlocoSoDoQueFoiGravado) {
     EXPECT_EQ(::RegistroM990(), 0);
     EXPECT_EQ(::Registro9999(), 0);
     EXPECT_EQ(Arquivo("SPEDFCONT.txt"),
-              Linhas({"|I990|1|", "|I050|01012010|01|S|1|1||x|", "|J990|1|", "|M001|1|", "|M990|2|", "|9999|7|"}));
+              Linhas({"|I990|1|", "|I050|01012010|01|S|1|1||x|", "|J990|1|", "|M001|1|", "|M990|2|", "|9999|6|"}));
 }
 
 TEST_F(Fechamento, FechamentosSoUmaVez) {
@@ -75,7 +51,7 @@ TEST_F(Fechamento, FechamentosSoUmaVez) {
                   std::string::npos)
             << erro;
     }
-    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I990|1|", "|J990|1|", "|M990|1|", "|9990|3|"}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I990|1|", "|J990|1|", "|M990|1|", "|9990|2|"}));
 }
 
 TEST_F(Fechamento, Registro9001) {
@@ -98,7 +74,7 @@ TEST_F(Fechamento, Registro9900ForaDeOrdemERepetido) {
     EXPECT_EQ(::Registro9900(), 0);
     EXPECT_EQ(::Registro9900(), 0);
     EXPECT_EQ(Arquivo("SPEDFCONT.txt"),
-              Linhas({"|9990|3|", "|9999|3|",                                   //
+              Linhas({"|9990|2|", "|9999|2|",                                   //
                       "|9900|9990|1|", "|9900|9999|1|", "|9900|9900|4|", "|9900|9990|1|", "|9900|9999|1|",  //
                       "|9900|9990|1|", "|9900|9999|1|", "|9900|9900|8|", "|9900|9990|1|", "|9900|9999|1|"}));
     EXPECT_EQ(Slot("9900").Qtd_Gravados, 7);
@@ -108,7 +84,7 @@ TEST_F(Fechamento, Registro9999AvisaTiposObrigatoriosAusentes) {
     EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "x"), 0);
     EXPECT_EQ(::Registro9999(), 0);
     EXPECT_EQ(::Registro9999(), 0);
-    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I050|01012010|01|S|1|1||x|", "|9999|3|", "|9999|4|"}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I050|01012010|01|S|1|1||x|", "|9999|2|", "|9999|3|"}));
 
     const std::pair<int, const char*> ausentes[] = {
         {2, "0000"},  {3, "I001"},  {5, "I051"},  {8, "I150"},  {9, "I155"},  {17, "I990"},
@@ -128,7 +104,7 @@ TEST_F(Fechamento, Registro9999AvisaTiposObrigatoriosAusentes) {
         }
         return b;
     };
-    EXPECT_TRUE(Mesmos_Bytes(bloco("3", false) + bloco("4", true), Arquivo("erro.txt")));
+    EXPECT_TRUE(Mesmos_Bytes(bloco("2", false) + bloco("3", true), Arquivo("erro.txt")));
     EXPECT_EQ(Slot("9999").Qtd_Observados, 2);
     EXPECT_EQ(Slot("9999").Qtd_Gravados, 2);
 }

@@ -295,6 +295,50 @@ private slots:
         QCOMPARE(Linhas(arquivo_fcont()), QStringList{Linha_0000});
     }
 
+    // A start that fails a check: the library names the cause, the window says the start failed and
+    // still sends the register, which the library refuses for want of a run.
+    void registro_0000_com_inicio_falho() {
+        const QString ausente = QDir::toNativeSeparators(saida->filePath(QStringLiteral("ausente")));
+        janela->Edit1->setText(ausente);
+        botao(QStringLiteral("Registro 0000"))->click();
+        QCOMPARE(mensagens,
+                 QStringList({Programa(QString::fromUtf8("Erro. Diretório de saída informado inexistente. ") + ausente +
+                                       QDir::separator()),
+                              Mensagem(QString::fromUtf8("Atenção"),
+                                       QString::fromUtf8("Erro durante chamada da função Inicia_SPEDFCONT."),
+                                       QMessageBox::Critical),
+                              Sem_Execucao,
+                              Programa(QStringLiteral("Erro na chamada do Registro 0000, verifique o erro em ") + ausente)}));
+        // No run was left behind: with the directory put right the next press starts one.
+        mensagens.clear();
+        inicia_execucao();
+        QCOMPARE(Linhas(arquivo_fcont()), QStringList{Linha_0000});
+    }
+
+    // The window sends Latin-1; the file system names are UTF-8.
+    void sequencia_em_diretorio_acentuado() {
+        QVERIFY(QDir(saida->path()).mkpath(QString::fromUtf8("saída ção")));
+        const QString diretorio = QDir::toNativeSeparators(saida->filePath(QString::fromUtf8("saída ção")));
+        janela->Edit1->setText(diretorio);
+        janela->Sequencia1->trigger();
+        QCOMPARE(mensagens, QStringList{Programa(QString::fromUtf8("Verifique os arquivo de saída em ") + diretorio)});
+        const QStringList linhas = Linhas(QDir(diretorio).filePath(QStringLiteral("SPEDFCONT.txt")));
+        QCOMPARE(linhas.size(), 43);
+        QCOMPARE(linhas.last(), QStringLiteral("|9999|43|"));
+        QVERIFY(QFileInfo::exists(QDir(diretorio).filePath(QStringLiteral("log.txt"))));
+    }
+
+    // The input directory keeps its start value, the program's own folder, whatever its name (the
+    // suite also runs from a copy of the program in a folder with accents).
+    void sequencia_com_entrada_inicial() {
+        QCOMPARE(janela->Edit2->text(), QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+        const QString diretorio = QDir::toNativeSeparators(saida->path());
+        janela->Edit1->setText(diretorio);
+        janela->Sequencia1->trigger();
+        QCOMPARE(mensagens, QStringList{Programa(QString::fromUtf8("Verifique os arquivo de saída em ") + diretorio)});
+        QCOMPARE(Linhas(arquivo_fcont()).size(), 43);
+    }
+
     void registro_sem_execucao() {
         // Refused by the library's guard, reported by the window, and the closing message follows.
         janela->Edit1->setText(QDir::toNativeSeparators(saida->path()));

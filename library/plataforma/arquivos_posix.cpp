@@ -3,57 +3,204 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
+#include "plataforma/chamadas_posix.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel::plataforma {
 
+const Chamadas_Arquivo Chamadas_Do_Sistema = {
+    [](const char* caminho, int opcoes, mode_t modo) { return ::open(caminho, opcoes, modo); },
+    ::write,
+    ::close,
+    ::read,
+    [](const char* caminho, struct stat* info) { return ::stat(caminho, info); },
+    [](int descritor, struct stat* info) { return ::fstat(descritor, info); },
+    ::ftruncate,
+    ::unlink,
+};
+
+Chamadas_Arquivo Chamadas = Chamadas_Do_Sistema;
+
+namespace {
+
+// Length of the valid UTF-8 sequence that starts the text, or 0 when it does not start with one
+// (overlong forms, surrogates and code points beyond U+10FFFF are not valid).
+size_t Sequencia_UTF8(const unsigned char* p, size_t resta) {
+    const unsigned char b = p[0];
+    size_t n;
+    unsigned char min = 0x80, max = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) min = 0xA0;
+        if (b == 0xED) max = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) min = 0x90;
+        if (b == 0xF4) max = 0x8F;
+    } else {
+        return 0;
+    }
+    if (resta < n || p[1] < min || p[1] > max) return 0;
+    for (size_t i = 2; i < n; ++i) {
+        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
+    }
+    return n;
+}
+
+bool UTF8_Valido(std::string_view texto) {
+    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    size_t resta = texto.size();
+    // Paths are ASCII nearly always, and every file operation checks its own: eight bytes a step.
+    constexpr std::uint64_t Altos = 0x8080808080808080u;
+    std::uint64_t palavra;
+    while (resta >= 8 && (std::memcpy(&palavra, p, 8), (palavra & Altos) == 0)) {
+        p += 8;
+        resta -= 8;
+    }
+    while (resta > 0) {
+        if (*p < 0x80) {
+            ++p;
+            --resta;
+            continue;
+        }
+        const size_t n = Sequencia_UTF8(p, resta);
+        if (n == 0) return false;
+        p += n;
+        resta -= n;
+    }
+    return true;
+}
+
+// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep their own code points.
+constexpr char16_t Windows_1252[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// The text to hand to the system calls: the host's own when it can go as it is, which is the
+// common case and costs no copy.
+class Caminho_Nativo {
+public:
+    explicit Caminho_Nativo(const std::string& texto) {
+        if (UTF8_Valido(texto)) {
+            c_str_ = texto.c_str();
+            return;
+        }
+        convertido_ = Caminho_Sistema(texto);
+        c_str_ = convertido_.c_str();
+    }
+    const char* c_str() const { return c_str_; }
+
+private:
+    std::string convertido_;
+    const char* c_str_ = nullptr;
+};
+
+// Gives the file back the size the call found it at: it loses the bytes this call appended, which
+// are the last ones, as the file was opened for appending.
+void Corta_Acrescimo(int descritor, size_t acrescentados) {
+    if (acrescentados == 0) return;
+    struct stat info {};
+    if (Chamadas.estado_aberto(descritor, &info) != 0) return;
+    const auto tamanho = static_cast<size_t>(info.st_size);
+    if (tamanho >= acrescentados) Chamadas.trunca(descritor, static_cast<off_t>(tamanho - acrescentados));
+}
+
+}  // namespace
+
+std::string Caminho_Sistema(std::string_view texto) {
+    if (UTF8_Valido(texto)) return std::string(texto);
+    std::string utf8;
+    utf8.reserve(texto.size() * 2);
+    for (const char c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        const char32_t ponto = b >= 0x80 && b <= 0x9F ? Windows_1252[b - 0x80] : b;
+        if (ponto < 0x80) {
+            utf8 += static_cast<char>(ponto);
+        } else if (ponto < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (ponto >> 6));
+            utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (ponto >> 12));
+            utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 bool Diretorio_Existe(const std::string& caminho) {
     struct stat info {};
-    return ::stat(caminho.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return Chamadas.estado(Caminho_Nativo(caminho).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool Arquivo_Existe(const std::string& caminho) {
     struct stat info {};
-    return ::stat(caminho.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return Chamadas.estado(Caminho_Nativo(caminho).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool Apaga_Arquivo(const std::string& caminho) { return ::unlink(caminho.c_str()) == 0; }
+bool Apaga_Arquivo(const std::string& caminho) { return Chamadas.apaga(Caminho_Nativo(caminho).c_str()) == 0; }
 
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
-    const int fd = ::open(caminho.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    bool ok = true;
-    while (!conteudo.empty()) {
-        const ssize_t n = ::write(fd, conteudo.data(), conteudo.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
+    try {
+        const Caminho_Nativo nativo(caminho);
+        const int descritor = Chamadas.abre(nativo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+        if (descritor < 0) return false;
+        size_t escritos = 0;
+        while (escritos < conteudo.size()) {
+            const ssize_t n = Chamadas.escreve(descritor, conteudo.data() + escritos, conteudo.size() - escritos);
+            if (n > 0) {
+                escritos += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                // A full disk, usually, halfway through the text: nothing of it may stay.
+                Corta_Acrescimo(descritor, escritos);
+                Chamadas.fecha(descritor);
+                return false;
+            }
         }
-        conteudo.remove_prefix(static_cast<size_t>(n));
+        if (Chamadas.fecha(descritor) == 0) return true;
+        // The text went in, but the system could not confirm it: take it out again. Should the file
+        // no longer open, the text stays whole where it is, and the caller counts it as written.
+        const int de_novo = Chamadas.abre(nativo.c_str(), O_WRONLY | O_CLOEXEC, 0);
+        if (de_novo < 0) return true;
+        Corta_Acrescimo(de_novo, escritos);
+        Chamadas.fecha(de_novo);
+        return false;
+    } catch (...) {
+        return false;  // the path could not be converted for want of memory: nothing was opened
     }
-    if (::close(fd) != 0) ok = false;
-    return ok;
 }
 
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     conteudo.clear();
-    const int fd = ::open(caminho.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const int descritor = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (descritor < 0) return false;
     char bloco[65536];
     bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, bloco, sizeof bloco);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
+    try {
+        for (;;) {
+            const ssize_t n = Chamadas.le(descritor, bloco, sizeof bloco);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ok = false;
+                break;
+            }
+            conteudo.append(bloco, static_cast<size_t>(n));
         }
-        conteudo.append(bloco, static_cast<size_t>(n));
+    } catch (...) {
+        Chamadas.fecha(descritor);
+        throw;
     }
-    ::close(fd);
+    Chamadas.fecha(descritor);
     return ok;
 }
 

@@ -25,12 +25,13 @@ bool Arquivo_Existe(const std::string& caminho) {
 
 bool Apaga_Arquivo(const std::string& caminho) { return ::DeleteFileA(caminho.c_str()) != 0; }
 
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
     // FILE_APPEND_DATA alone makes every write land at the current end of the file, even when
     // another program appended in between; OPEN_ALWAYS creates the file when it is missing.
     const HANDLE arquivo = ::CreateFileA(caminho.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (arquivo == INVALID_HANDLE_VALUE) return false;
+    const size_t total = conteudo.size();
     bool ok = true;
     while (!conteudo.empty()) {
         const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
@@ -42,7 +43,23 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) {
         conteudo.remove_prefix(escrito);
     }
     if (!::CloseHandle(arquivo)) ok = false;
-    return ok;
+    if (ok) return true;
+    // A full disk, usually, halfway through the text: nothing of it may stay. An append-only handle
+    // cannot shorten the file, so it is opened again for that; when it no longer opens and all the
+    // text went in, the text stays whole and the caller counts it as written.
+    const size_t acrescentados = total - conteudo.size();
+    if (acrescentados == 0) return false;
+    const HANDLE de_novo = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (de_novo == INVALID_HANDLE_VALUE) return conteudo.empty();
+    LARGE_INTEGER tamanho{};
+    if (::GetFileSizeEx(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
+        LARGE_INTEGER corte{};
+        corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
+        if (::SetFilePointerEx(de_novo, corte, nullptr, FILE_BEGIN)) ::SetEndOfFile(de_novo);
+    }
+    ::CloseHandle(de_novo);
+    return false;
 }
 
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {

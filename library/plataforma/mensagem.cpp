@@ -11,12 +11,20 @@ Tavrel_Exibidor_Mensagem exibidor_instalado = nullptr;
 
 void Define_Exibidor(Tavrel_Exibidor_Mensagem exibidor) { exibidor_instalado = exibidor; }
 
-void Exibe_Mensagem(std::string_view texto) {
-    const std::string copia(texto);  // the presenter wants a NUL-terminated text
-    if (exibidor_instalado != nullptr) {
-        exibidor_instalado(copia.c_str());
-    } else {
-        Exibe_Mensagem_Padrao(copia);
+void Exibe_Mensagem(std::string_view texto, std::string_view continuacao) noexcept {
+    // Some messages come after a file was written: out of memory such a message is lost, rather
+    // than leave the counts behind what the file holds.
+    try {
+        std::string copia;  // the presenter wants a NUL-terminated text
+        copia.reserve(texto.size() + continuacao.size());
+        copia += texto;
+        copia += continuacao;
+        if (exibidor_instalado != nullptr) {
+            exibidor_instalado(copia.c_str());
+        } else {
+            Exibe_Mensagem_Padrao(copia);
+        }
+    } catch (...) {
     }
 }
 

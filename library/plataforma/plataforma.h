@@ -18,7 +18,8 @@ inline constexpr char Separador_Caminho = '/';
 // --- Messages -----------------------------------------------------------------------------------
 // Shows a Latin-1 text the way a modal box would: the call returns when the user is done with it.
 // Routed to the host's presenter when one is installed (mensagem.cpp), else to Exibe_Mensagem_Padrao.
-void Exibe_Mensagem(std::string_view texto);
+// The text may come in two pieces, joined here, where no exception can leave.
+void Exibe_Mensagem(std::string_view texto, std::string_view continuacao = {}) noexcept;
 // The platform's own presenter: a message box on Windows, one UTF-8 line on standard error elsewhere.
 void Exibe_Mensagem_Padrao(const std::string& texto);
 // Installs the host's presenter; null restores the platform's own.
@@ -50,13 +51,36 @@ Configuracao_Regional Interpreta_Formatos_Posix(std::string_view formato_data, s
 #endif
 
 // --- Files --------------------------------------------------------------------------------------
+// Paths are the host's texts. On Windows they go to the ANSI calls as they are; elsewhere a text
+// that is not valid UTF-8 is read as Windows-1252, the code page of the hosts, and converted.
 bool Diretorio_Existe(const std::string& caminho);
 bool Arquivo_Existe(const std::string& caminho);
 bool Apaga_Arquivo(const std::string& caminho);
-// Opens for appending (creating the file when missing), writes the bytes, closes. False when the
-// file could not be opened or not all bytes were written.
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo);
+// Opens for appending (creating the file when missing), writes the bytes, closes. All or nothing:
+// true when every byte is in the file; false when the file could not be opened, written or closed,
+// and then the file is cut back to the size this call found it at.
+bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
 // Reads the whole file into conteudo. False when it cannot be opened or read.
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo);
+
+#if !defined(_WIN32)
+// The path the file system receives for a host's text: the text itself when it is valid UTF-8,
+// else its Windows-1252 reading in UTF-8 (the five bytes that code page leaves undefined keep
+// their Latin-1 code points).
+std::string Caminho_Sistema(std::string_view texto);
+#endif
+
+// --- Serialisation ------------------------------------------------------------------------------
+// One recursive lock for every export: host threads take turns, and a presenter may call back
+// into the library on the thread that holds it.
+void Trava();
+void Destrava();
+
+struct Exclusao {
+    Exclusao() { Trava(); }
+    ~Exclusao() { Destrava(); }
+    Exclusao(const Exclusao&) = delete;
+    Exclusao& operator=(const Exclusao&) = delete;
+};
 
 }  // namespace tavrel::plataforma

@@ -299,33 +299,33 @@ static void Diretorios(const char *base, const char *entrada) {
     if (f == NULL) Falha(contexto, "log.txt nao foi criado no diretorio");
     else fclose(f);
 
+    /* A start that fails answers -2 and leaves no run: writers get the no-run message. */
     contexto = "diretorio de saida ausente";
     Junta(ausente, sizeof ausente, base, SEP "ausente", NULL);
-    Espera(T.Inicia_SPEDFCONT(ausente, entrada), 0, "Inicia_SPEDFCONT");
+    Espera(T.Inicia_SPEDFCONT(ausente, entrada), -2, "Inicia_SPEDFCONT");
     lista[0] = Junta(esperada[0], sizeof esperada[0], MSG_SAIDA, ausente, SEP);
     Espera_Mensagens(lista, 1, "Inicia_SPEDFCONT");
-    Espera(T.Inicia_SPEDFCONT(ausente, entrada), -1, "Inicia_SPEDFCONT repetido");
-    SEM_MENSAGEM("Inicia_SPEDFCONT repetido");
-    /* Its result is the library's own business here; what matters is that both writes are reported. */
-    T.RegistroI001("10");
-    lista[0] = Junta(esperada[0], sizeof esperada[0], MSG_ESCRITA, ausente, SEP "SPEDFCONT.txt");
-    lista[1] = Junta(esperada[1], sizeof esperada[1], MSG_ESCRITA, ausente, SEP "erro.txt");
-    Espera_Mensagens(lista, 2, "RegistroI001");
+    Espera(T.RegistroI001("10"), -1, "RegistroI001");
+    lista[0] = MSG_INICIO;
+    Espera_Mensagens(lista, 1, "RegistroI001");
     T.Finaliza_SPEDFCONT();
-    lista[0] = Junta(esperada[0], sizeof esperada[0], MSG_ESCRITA, ausente, SEP "log.txt");
-    Espera_Mensagens(lista, 1, "Finaliza_SPEDFCONT");
+    SEM_MENSAGEM("Finaliza_SPEDFCONT");
 
     contexto = "diretorio de entrada ausente";
     Junta(arquivo, sizeof arquivo, entrada, SEP "ausente", NULL);
-    Espera(T.Inicia_SPEDFCONT(barra, arquivo), 0, "Inicia_SPEDFCONT");
+    Espera(T.Inicia_SPEDFCONT(barra, arquivo), -2, "Inicia_SPEDFCONT");
     lista[0] = Junta(esperada[0], sizeof esperada[0], MSG_ENTRADA, arquivo, SEP);
     Espera_Mensagens(lista, 1, "Inicia_SPEDFCONT");
     T.Finaliza_SPEDFCONT();
 
     contexto = "municipio.res ausente";
-    Espera(T.Inicia_SPEDFCONT(barra, barra), 0, "Inicia_SPEDFCONT");
+    Espera(T.Inicia_SPEDFCONT(barra, barra), -2, "Inicia_SPEDFCONT");
     lista[0] = Junta(esperada[0], sizeof esperada[0], MSG_MUNICIPIO, barra, SEP "municipio.res");
     Espera_Mensagens(lista, 1, "Inicia_SPEDFCONT");
+    T.Finaliza_SPEDFCONT();
+
+    contexto = "inicio depois de falhar";
+    Espera(T.Inicia_SPEDFCONT(barra, entrada), 0, "Inicia_SPEDFCONT");
     T.Finaliza_SPEDFCONT();
 }
 

@@ -1,0 +1,179 @@
+// Failures of the file system in the middle of a run: whatever fails, the output files hold whole
+// lines only, and the counters agree with what the files hold.
+#include "apoio.h"
+#include "arquivos_inteiros.h"
+#include "falhas.h"
+
+namespace tavrel::teste {
+namespace {
+
+class Falhas : public Execucao_Teste {
+protected:
+    const Info_Registro& Slot(const char* codigo) const { return Tabela_Registros[Indice_Registro(codigo)]; }
+    void Esvazia_Saida() {
+        std::filesystem::remove_all(saida);
+        std::filesystem::create_directories(saida);
+    }
+};
+
+const char* Nome(Chamada c) { return c == Chamada::Abre ? "open" : c == Chamada::Escreve ? "write" : "close"; }
+
+// Every open, write and close of the worked example fails in turn, once or from then on, with a
+// write that stops halfway or not: the run ends, its files are whole and agree with the counts,
+// and the next run starts.
+TEST_F(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
+    int feitas[3] = {};
+    {
+        const Falhas_Injetadas sem_falha(Falha{});
+        ASSERT_EQ(Inicia(), 0);
+        for (const int r : Exemplo_Quarenta_Linhas()) ASSERT_EQ(r, 0);
+        ::Finaliza_SPEDFCONT();
+        for (const Chamada c : {Chamada::Abre, Chamada::Escreve, Chamada::Fecha})
+            feitas[static_cast<int>(c)] = Falhas_Injetadas::Feitas(c);
+    }
+    ASSERT_GE(feitas[static_cast<int>(Chamada::Escreve)], 23);  // 22 registers and the statistics
+
+    struct Modo {
+        Chamada chamada;
+        int erro;
+        bool curta;
+    };
+    const Modo modos[] = {
+        {Chamada::Abre, ENOSPC, false},  {Chamada::Abre, EACCES, false}, {Chamada::Escreve, ENOSPC, false},
+        {Chamada::Escreve, EIO, false},  {Chamada::Escreve, ENOSPC, true}, {Chamada::Fecha, EIO, false},
+    };
+    int casos = 0;
+    for (const Modo& modo : modos) {
+        for (const bool persistente : {false, true}) {
+            for (int n = 1; n <= feitas[static_cast<int>(modo.chamada)] + 1; ++n) {
+                SCOPED_TRACE(std::string(Nome(modo.chamada)) + " " + std::to_string(n) + (persistente ? " onwards" : "") +
+                             (modo.curta ? ", short" : "") + ", errno " + std::to_string(modo.erro));
+                Esvazia_Saida();
+                Mensagens.clear();
+                {
+                    const Falhas_Injetadas falhas(
+                        Falha{.chamada = modo.chamada, .ordem = n, .persistente = persistente, .erro = modo.erro, .curta = modo.curta});
+                    ASSERT_EQ(Inicia(), 0);
+                    Exemplo_Quarenta_Linhas();
+                    ::Finaliza_SPEDFCONT();
+                    EXPECT_FALSE(Execucao.Iniciado);
+                    Verifica_Arquivos_Inteiros(saida);
+                    EXPECT_EQ(Inicia(), 0);  // the next run starts, the fault still there
+                    ::Finaliza_SPEDFCONT();
+                }
+                if (::testing::Test::HasFailure()) return;
+                ++casos;
+            }
+        }
+    }
+    EXPECT_GE(casos, 12 * 24);
+}
+
+// A disk that fills up halfway through a line: the part written goes, and the next line, once there
+// is room again, starts a line of its own.
+TEST_F(Falhas, LinhaCurtaNaoFicaPelaMetade) {
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    {
+        const Falhas_Injetadas cheio(Falha{.chamada = Chamada::Escreve, .ordem = 1, .persistente = true, .curta = true});
+        EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), -1);  // SPEDFCONT.txt
+        EXPECT_EQ(::RegistroJ001("x"), -1);                                           // erro.txt
+        ::Finaliza_SPEDFCONT();                                                       // log.txt
+    }
+    const std::string escrita = "Erro ao tentar escrever no arquivo ";
+    EXPECT_EQ(Mensagens, (std::vector<std::string>{escrita + (saida / "SPEDFCONT.txt").string(),
+                                                   escrita + (saida / "erro.txt").string(),
+                                                   escrita + (saida / "log.txt").string()}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), "|I001|0|\r\n");
+    EXPECT_EQ(Arquivo("erro.txt"), "");
+    EXPECT_EQ(Arquivo("log.txt"), "");
+    EXPECT_EQ(Slot("I050").Qtd_Rejeitados, 1);
+    EXPECT_EQ(Slot("J001").Qtd_Rejeitados, 1);
+
+    std::filesystem::remove(saida / "erro.txt");
+    std::filesystem::remove(saida / "log.txt");
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    {
+        const Falhas_Injetadas cheio(Falha{.chamada = Chamada::Escreve, .ordem = 1, .persistente = true, .curta = true});
+        EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), -1);
+    }
+    EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), 0);
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I001|0|", "|I050|01012010|01|S|1|1||Ativo|"}));
+}
+
+// A close that fails after the whole line went in: the line goes too, as the register is refused.
+TEST_F(Falhas, FechamentoQueFalhaTiraALinha) {
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    {
+        const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Fecha, .ordem = 1, .erro = EIO});
+        EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), -1);
+    }
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), "|I001|0|\r\n");
+    EXPECT_EQ(Slot("I050").Qtd_Gravados, 0);
+    EXPECT_EQ(Slot("I050").Qtd_Rejeitados, 1);
+    EXPECT_EQ(::RegistroI990(), 0);
+    EXPECT_EQ(::Registro9999(), 0);
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I001|0|", "|I990|2|", "|9999|3|"}));
+}
+
+// The 9900 set is written whole or not at all, whichever of its lines the disk refuses.
+TEST_F(Falhas, Registro9900TudoOuNada) {
+    const Falha falhas[] = {
+        {.chamada = Chamada::Escreve, .ordem = 1, .persistente = true, .curta = true},
+        {.chamada = Chamada::Escreve, .ordem = 1, .erro = EIO},
+        {.chamada = Chamada::Fecha, .ordem = 1, .erro = EIO},
+        {.chamada = Chamada::Abre, .ordem = 1},
+    };
+    for (const Falha& falha : falhas) {
+        ::Finaliza_SPEDFCONT();
+        Esvazia_Saida();
+        ASSERT_EQ(Inicia(), 0);
+        EXPECT_EQ(::RegistroI001("0"), 0);
+        EXPECT_EQ(::Registro9001("0"), 0);
+        {
+            const Falhas_Injetadas injetadas(falha);
+            EXPECT_EQ(::Registro9900(), -1);
+        }
+        EXPECT_EQ(Slot("9900").Qtd_Gravados, 0);
+        EXPECT_EQ(Slot("9900").Qtd_Rejeitados, 1);
+        EXPECT_EQ(::Registro9990(), 0);
+        EXPECT_EQ(::Registro9999(), 0);
+        EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I001|0|", "|9001|0|", "|9990|3|", "|9999|4|"}));
+        EXPECT_EQ(::Registro9900(), 0);  // room again: the whole set
+        EXPECT_EQ(Arquivo("SPEDFCONT.txt"),
+                  Linhas({"|I001|0|", "|9001|0|", "|9990|3|", "|9999|4|", "|9900|I001|1|", "|9900|9001|1|",
+                          "|9900|9990|1|", "|9900|9999|1|", "|9900|9900|7|", "|9900|9990|1|", "|9900|9999|1|"}));
+    }
+}
+
+// An I050 whose line did not reach the file makes no I051 required.
+TEST_F(Falhas, I050NaoGravadoNaoExigeI051) {
+    ASSERT_EQ(Inicia(), 0);
+    {
+        const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Escreve, .ordem = 1, .erro = ENOSPC});
+        EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), -1);
+    }
+    EXPECT_FALSE(Slot("I051").Obrigatorio);
+    EXPECT_EQ(::Registro9999(), 0);
+    EXPECT_EQ(Arquivo("erro.txt").find("RegistroI051"), std::string::npos) << Arquivo("erro.txt");
+    EXPECT_NE(Arquivo("erro.txt").find("RegistroI050 obrigatório"), std::string::npos) << Arquivo("erro.txt");
+}
+
+// Statistics that cannot be written still end the run, and the host can start the next one.
+TEST_F(Falhas, FinalizaSemLogEncerraAExecucao) {
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    {
+        const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Abre, .ordem = 1, .persistente = true, .erro = EACCES});
+        ::Finaliza_SPEDFCONT();
+    }
+    EXPECT_FALSE(Execucao.Iniciado);
+    EXPECT_FALSE(Existe("log.txt"));
+    EXPECT_EQ(Mensagens, std::vector<std::string>{"Erro ao tentar escrever no arquivo " + (saida / "log.txt").string()});
+    EXPECT_EQ(Inicia(), 0);
+}
+
+}  // namespace
+}  // namespace tavrel::teste
