@@ -14,6 +14,10 @@ bool E_Terminal(std::FILE* fluxo);
 // Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
 void Modo_Binario(std::FILE* fluxo);
 
+// True when the open stream and the file at the path are one and the same file (same device and
+// file number), whatever names lead to them. False when the path names no file.
+bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
+
 // Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
 std::string Latin1_Para_Utf8(std::string_view texto);
 
