@@ -29,13 +29,13 @@ std::string Data_2011(std::uint64_t dia_do_ano) {
 }  // namespace
 
 // Sales on cash: every entry debits the cash account and credits revenue with the same amount, so
-// the balances below add up whatever the number of items. The text is plain ASCII, hence Latin-1.
+// the balances below add up whatever the number of items (an odd number ends with an entry of three
+// items, one alone is an entry of nothing). The text is plain ASCII, hence Latin-1.
 void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
     constexpr std::uint64_t Centavos_Por_Item = 10000;
-    const std::uint64_t lancamentos = (itens + 1) / 2;
-    const std::uint64_t debitos = lancamentos * Centavos_Por_Item;
-    const std::uint64_t creditos = (itens / 2) * Centavos_Por_Item;
-    const std::string debitos_txt = Valor(debitos), creditos_txt = Valor(creditos);
+    const std::uint64_t item_centavos = itens == 1 ? 0 : Centavos_Por_Item;
+    const std::uint64_t total = itens == 1 ? 0 : (itens + 1) / 2 * Centavos_Por_Item;
+    const std::string total_txt = Valor(total);
 
     std::fputs("# Arquivo de carga gerado por tavrel exemplo-grande\n"
                "|0000|01/01/2011|31/12/2011|Comercio Exemplo Grande Ltda|07123456000198|BA||2927408|||0|\n"
@@ -48,21 +48,23 @@ void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
                "|I051|10||3.01.01.01.01|\n"
                "|I150|01/01/2011|31/12/2011|\n",
                saida);
-    std::fprintf(saida, "|I155|1.01||0,00|D|%s|0,00|%s|D|\n", debitos_txt.c_str(), debitos_txt.c_str());
-    std::fprintf(saida, "|I155|3.01||0,00|C|0,00|%s|%s|C|\n", creditos_txt.c_str(), creditos_txt.c_str());
+    // Only the balance-sheet account has a period balance; revenue's is in I355.
+    std::fprintf(saida, "|I155|1.01||0,00|D|%s|0,00|%s|D|\n", total_txt.c_str(), total_txt.c_str());
 
-    const std::string item = Valor(Centavos_Por_Item);
-    for (std::uint64_t i = 0; i < itens; ++i) {
-        if (i % 2 == 0) {
-            std::fprintf(saida, "|I200|%" PRIu64 "|%s|%s|X|\n", i / 2 + 1, Data_2011(i / 2).c_str(),
-                         item.c_str());
-            std::fprintf(saida, "|I250|1.01||%s|D|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i / 2 + 1);
-        } else {
-            std::fprintf(saida, "|I250|3.01||%s|C|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i / 2 + 1);
+    const std::string item = Valor(item_centavos), dois_itens = Valor(2 * item_centavos);
+    const std::uint64_t lancamentos = itens == 1 ? 1 : itens / 2;
+    for (std::uint64_t i = 0; i < lancamentos; ++i) {
+        const bool tres_itens = itens % 2 == 1 && itens > 1 && i + 1 == lancamentos;
+        const std::string& debito = tres_itens ? dois_itens : item;
+        std::fprintf(saida, "|I200|%" PRIu64 "|%s|%s|X|\n", i + 1, Data_2011(i).c_str(), debito.c_str());
+        std::fprintf(saida, "|I250|1.01||%s|D|NF %" PRIu64 "||Venda a vista||\n", debito.c_str(), i + 1);
+        if (itens == 1) break;
+        for (int credito = 0; credito < (tres_itens ? 2 : 1); ++credito) {
+            std::fprintf(saida, "|I250|3.01||%s|C|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i + 1);
         }
     }
 
-    std::fprintf(saida, "|I350|31/12/2011|\n|I355|3.01||%s|C|\n|I990|\n", creditos_txt.c_str());
+    std::fprintf(saida, "|I350|31/12/2011|\n|I355|3.01||%s|C|\n|I990|\n", total_txt.c_str());
     std::fputs("|J001|0|\n"
                "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\n"
                "|J990|\n"
@@ -70,7 +72,7 @@ void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
                "|M020|10|0||||0|A|1|||\n"
                "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|\n",
                saida);
-    std::fprintf(saida, "|M030|A00|%s|C|\n", creditos_txt.c_str());
+    std::fprintf(saida, "|M030|A00|%s|C|\n", total_txt.c_str());
     std::fputs("|M990|\n"
                "|9001|0|\n"
                "|9900|\n"

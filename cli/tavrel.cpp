@@ -4,6 +4,7 @@
 #include "gerar.h"
 #include "leiaute.h"
 #include "terminal.h"
+#include "verificar.h"
 
 #include <Tavrel.h>
 
@@ -32,6 +33,11 @@ constexpr const char* Uso =
     "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
     "      tamanho, rótulo e verificações), na ordem dos argumentos da função RegistroCODIGO;\n"
     "      sem CODIGO, lista os registros.\n"
+    "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
+    "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
+    "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
+    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
+    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n"
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
     "  tavrel --versao\n";
@@ -62,6 +68,28 @@ int Comando_Gerar(int argc, char** argv) {
     }
     if (!tem_chamadas) return Erro_De_Uso("falta o arquivo de chamadas");
     return Gerar(opcoes);
+}
+
+int Comando_Verificar(int argc, char** argv) {
+    Opcoes_Verificar opcoes;
+    opcoes.entrada = Diretorio_Do_Programa(argv[0]);
+    bool tem_arquivo = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string_view argumento = argv[i];
+        if (argumento == "--entrada") {
+            if (i + 1 >= argc) return Erro_De_Uso("--entrada precisa de um diretório");
+            opcoes.entrada = argv[++i];
+        } else if (argumento == "--json") {
+            opcoes.json = true;
+        } else if (argumento.starts_with("--") || tem_arquivo) {
+            return Erro_De_Uso((tem_arquivo ? "mais de um arquivo: " : "opção desconhecida: ") + std::string(argumento));
+        } else {
+            opcoes.arquivo = argv[i];
+            tem_arquivo = true;
+        }
+    }
+    if (!tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
+    return Verificar(opcoes);
 }
 
 int Comando_Exemplo_Grande(int argc, char** argv) {
@@ -95,6 +123,7 @@ int main(int argc, char** argv) {
     if (comando == "gerar") return Comando_Gerar(argc, argv);
     if (comando == "leiaute") return Comando_Leiaute(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
+    if (comando == "verificar") return Comando_Verificar(argc, argv);
     if (comando == "--versao") {
         std::printf("tavrel, biblioteca Tavrel versão %d\n", Info_Versao());
         return Saida_Ok;

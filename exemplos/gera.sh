@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything (library, tavrel, tests, demo), then writes the FCONT file of the example company
-# (exemplos/chamadas.txt) and shows where the files are.
+# (exemplos/chamadas.txt), checks it with `tavrel verificar` and shows where the files are.
 #   bash exemplos/gera.sh [DIRETORIO_DE_SAIDA]     (default: build/exemplo)
 #   bash exemplos/gera.sh --atualiza-esperado      rewrites exemplos/esperado/ from this build
 set -euo pipefail
@@ -32,6 +32,10 @@ codigo=$?
 set -e
 # Two registers of the example are refused on purpose (see the comments in chamadas.txt): code 1.
 case "$codigo" in
-  0|1) echo "Arquivos da empresa exemplo em $saida: SPEDFCONT.txt, erro.txt (recusados de propósito), log.txt" ;;
+  0|1) ;;
   *) exit "$codigo" ;;
 esac
+# What was written must pass the checker with no finding at all.
+echo "Verificação de $saida/SPEDFCONT.txt:"
+"$build/cli/tavrel" verificar "$saida/SPEDFCONT.txt"
+echo "Arquivos da empresa exemplo em $saida: SPEDFCONT.txt, erro.txt (recusados de propósito), log.txt"

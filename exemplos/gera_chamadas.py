@@ -258,11 +258,14 @@ def main():
             m[1 if nat == "D" else 2] += v
 
     emitir("")
-    emitir(f"# Saldos do período: inicial, débitos, créditos e final de cada conta (e centro de custos).")
+    emitir(f"# Saldos do período das contas patrimoniais: inicial, débitos, créditos e final de cada uma;")
+    emitir(f"# as contas de resultado têm os seus no I355.")
     emitir(f"|I150|01/01/{ANO}|31/12/{ANO}|")
     ordem = [codigo for codigo, *_ in PLANO]
     chaves = sorted(movimento, key=lambda k: (ordem.index(k[0]), k[1]))
     for conta, cc in chaves:
+        if conta in RESULTADO:
+            continue
         inicial, deb, cred = movimento[(conta, cc)]
         final = inicial + deb - cred
         credora = conta.startswith("2") or conta in (VENDAS, DEPR_ACUM)

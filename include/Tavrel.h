@@ -215,6 +215,16 @@ TAVREL_API unsigned char TAVREL_CALL vIND_PER(Tavrel_Texto valor);
 TAVREL_API unsigned char TAVREL_CALL vIndicador_Lucro(Tavrel_Texto valor);
 TAVREL_API unsigned char TAVREL_CALL vIND_MOV(Tavrel_Texto valor);
 
+/* Checking a finished file. Checks any FCONT file (written by this library or not) against the
+ * layout and the rules of `tavrel verificar`, and writes the report to caminho_relatorio (replaced),
+ * in 8-bit text with CR LF line ends: one line per finding, "ARQUIVO:LINHA: erro: ... [regra]" or
+ * "aviso", then the lines read and the counts. diretorio_entrada holds municipio.res, as for
+ * Inicia_SPEDFCONT; an empty text skips the municipality check. Returns the number of errors (0: the
+ * file passed; warnings are not counted), or -1 when the file or municipio.res cannot be read or the
+ * report cannot be written. Needs no run, leaves an active run as it was and shows no message. */
+TAVREL_API int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto caminho_arquivo, Tavrel_Texto diretorio_entrada,
+                                            Tavrel_Texto caminho_relatorio);
+
 #ifdef __cplusplus
 }
 #endif

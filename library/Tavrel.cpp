@@ -11,6 +11,7 @@
 #include "protocolo.h"
 #include "saida.h"
 #include "validadores.h"
+#include "verificacao.h"
 
 namespace {
 
@@ -165,5 +166,12 @@ unsigned char TAVREL_CALL vIndicador_Situacao(Tavrel_Texto v) { return Valida(ta
 unsigned char TAVREL_CALL vIND_PER(Tavrel_Texto v) { return Valida(tavrel::vIND_PER, v); }
 unsigned char TAVREL_CALL vIndicador_Lucro(Tavrel_Texto v) { return Valida(tavrel::vIndicador_Lucro, v); }
 unsigned char TAVREL_CALL vIND_MOV(Tavrel_Texto v) { return Valida(tavrel::vIND_MOV, v); }
+
+// ---- Checking a finished file ----------------------------------------------------------------------
+int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto arquivo, Tavrel_Texto entrada, Tavrel_Texto relatorio) {
+    return Protegido(-1, [&] {
+        return verificacao::Verifica_Para_Relatorio(Texto(arquivo), Texto(entrada), Texto(relatorio));
+    });
+}
 
 }  // extern "C"

@@ -4,9 +4,6 @@
 #include <charconv>
 #include <cstring>
 
-#include "execucao.h"
-#include "saida.h"
-
 namespace tavrel {
 
 bool Em_Branco(std::string_view texto) {
@@ -85,10 +82,10 @@ std::string Filtra_Numerico(std::string_view texto) {
     return r;
 }
 
-void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view formatado) {
+void Acrescenta_Eco(Lista& destino, Rotulo rotulo, std::string_view recebido, std::string_view formatado) {
     // Sized once and copied piece by piece: a refused register writes one such line per field.
     const size_t largura = Largura(rotulo);
-    std::string& eco = Execucao.Lista_Log.Abre();
+    std::string& eco = destino.Abre();
     const size_t base = eco.size();
     eco.resize(base + 2 + largura + recebido.size() + 4 + formatado.size());
     char* p = eco.data() + base;
@@ -99,11 +96,11 @@ void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view f
     p = std::copy(recebido.begin(), recebido.end(), p);
     p = std::copy_n(" -> ", 4, p);
     std::copy(formatado.begin(), formatado.end(), p);
-    Execucao.Lista_Log.Fecha();
+    destino.Fecha();
 }
 
 bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino,
-                   Eco eco) {
+                   Anotacoes anotacoes, Eco eco) {
     if (tamanho == 0) return false;
     const size_t inicio = destino.size();
     if (formato == Formato::Alfanumerico) {
@@ -116,29 +113,29 @@ bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotu
     const size_t passados = destino.size() - inicio;
     const size_t permitido = tamanho > 0 ? static_cast<size_t>(tamanho) : 0;
     if (tamanho < 0 || passados > permitido) {
-        std::string& obs = Execucao.Lista_Observacoes.Abre();
+        std::string& obs = anotacoes.observacoes.Abre();
         Acrescenta_Rotulo(obs, rotulo);
         obs += "\tQuantidade de caracteres maior que o permitido - Permitido: ";
         Acrescenta_Numero(obs, tamanho);
         obs += "; Passados: ";
         Acrescenta_Numero(obs, static_cast<long long>(passados));
-        Execucao.Lista_Observacoes.Fecha();
+        anotacoes.observacoes.Fecha();
         destino.resize(inicio + std::min(passados, permitido));
     }
     destino += Separador_Campo;
-    if (eco == Eco::Agora) Acrescenta_Eco(rotulo, recebido, std::string_view(destino).substr(inicio));
+    if (eco == Eco::Agora) Acrescenta_Eco(anotacoes.eco, rotulo, recebido, std::string_view(destino).substr(inicio));
     return true;
 }
 
-void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo) {
+void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo, Anotacoes anotacoes) {
     std::string novo;
-    Formata_Campo(campo, Formato::Alfanumerico, tamanho, Rotulo{rotulo}, novo);
+    Formata_Campo(campo, Formato::Alfanumerico, tamanho, Rotulo{rotulo}, novo, anotacoes);
     campo = std::move(novo);
 }
 
-void Formata_Numerico(std::string& campo, std::uint8_t tamanho, std::string_view rotulo) {
+void Formata_Numerico(std::string& campo, std::uint8_t tamanho, std::string_view rotulo, Anotacoes anotacoes) {
     std::string novo;
-    Formata_Campo(campo, Formato::Numerico, tamanho, Rotulo{rotulo}, novo);
+    Formata_Campo(campo, Formato::Numerico, tamanho, Rotulo{rotulo}, novo, anotacoes);
     campo = std::move(novo);
 }
 
@@ -155,12 +152,16 @@ namespace {
 
 bool Ano_Bissexto(long long ano) { return (ano % 4 == 0 && ano % 100 != 0) || ano % 400 == 0; }
 
+}  // namespace
+
 bool Data_Existe(long long dia, long long mes, long long ano) {
     static constexpr int dias_mes[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (ano < 1 || ano > 9999 || mes < 1 || mes > 12 || dia < 1) return false;
     const long long limite = dias_mes[mes - 1] + (mes == 2 && Ano_Bissexto(ano) ? 1 : 0);
     return dia <= limite;
 }
+
+namespace {
 
 // Reads 1 to 4 digits at the cursor.
 bool Le_Numero_Data(std::string_view& cursor, long long& valor, size_t max_digitos) {
@@ -251,8 +252,6 @@ void Converte_Data(std::string& campo, const plataforma::Configuracao_Regional& 
     for (int i = 7; i >= 4; --i, ano /= 10) texto[i] = static_cast<char>('0' + ano % 10);
     campo.assign(texto, 8);
 }
-
-void Converte_Data(std::string& campo) { Converte_Data(campo, Regional()); }
 
 bool Valida_Data(std::string_view texto) {
     if (Em_Branco(texto)) return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "lista.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel {
@@ -50,29 +51,37 @@ struct Rotulo {
     int largura = 0;
 };
 
+// Where the field rules leave what they have to say about a field: its echo line and, when it was
+// cut, an observation. A writer hands its run's lists; the rules themselves know no run.
+struct Anotacoes {
+    Lista& eco;
+    Lista& observacoes;
+};
+
 // Whether the formatter writes the field's echo line itself, or leaves it to the caller, who then
 // writes it with Acrescenta_Eco in field order should the register's block go to erro.txt.
 enum class Eco : std::uint8_t { Agora, Adiada };
 
 // Appends the formatted value (filtered, cut to size, followed by "|") to destino; adds the echo
-// line to Lista_Log and, when the value was cut, an observation. Size 0 appends nothing at all and
-// answers false: there is no echo line to write for such a field.
+// line to anotacoes.eco and, when the value was cut, an observation to anotacoes.observacoes. Size 0
+// appends nothing at all and answers false: there is no echo line to write for such a field.
 bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino,
-                   Eco eco = Eco::Agora);
+                   Anotacoes anotacoes, Eco eco = Eco::Agora);
 
 // The echo line of a field: a tab, the padded label, a tab, the value received, " -> ", the field.
-void Acrescenta_Eco(Rotulo rotulo, std::string_view recebido, std::string_view formatado);
+void Acrescenta_Eco(Lista& eco, Rotulo rotulo, std::string_view recebido, std::string_view formatado);
 
 // In-place forms of the two formatters.
-void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo);
-void Formata_Numerico(std::string& campo, std::uint8_t tamanho, std::string_view rotulo);
+void Formata_Alfanumerico(std::string& campo, std::int32_t tamanho, std::string_view rotulo, Anotacoes anotacoes);
+void Formata_Numerico(std::string& campo, std::uint8_t tamanho, std::string_view rotulo, Anotacoes anotacoes);
 
 // Rewrites a date read by the regional settings as DDMMAAAA; an unreadable date becomes empty.
 void Converte_Data(std::string& campo, const plataforma::Configuracao_Regional& regional);
-void Converte_Data(std::string& campo);  // with the run's regional settings
 
 // True when the text starts with a valid DDMMAAAA date.
 bool Valida_Data(std::string_view texto);
+// True when the day exists in the calendar (years 1 to 9999).
+bool Data_Existe(long long dia, long long mes, long long ano);
 
 // Reads a whole decimal number made only of digits; false for anything else or an overflow.
 bool Le_Inteiro(std::string_view texto, long long& valor);

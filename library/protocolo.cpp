@@ -140,7 +140,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         if (campo.data == Data::Convertida && proxima_data < std::size(datas)) {
             std::string& data = datas[proxima_data++];
             data.assign(recebido);
-            Converte_Data(data);
+            Converte_Data(data, Regional());
             recebido = data;
         }
         Formato formato = campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
@@ -149,7 +149,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         recebidos[i] = recebido;
         inicio[i] = linha.size();
         ecoa[i] = Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, linha,
-                                Eco::Adiada);
+                                {e.Lista_Log, e.Lista_Observacoes}, Eco::Adiada);
     }
     inicio[leiaute.campos.size()] = linha.size();
     const auto valor = [&](size_t campo) {
@@ -174,7 +174,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
 
     if (!e.Lista_Erros.Vazia() || !e.Lista_Observacoes.Vazia()) {
         for (size_t i = 0; i < leiaute.campos.size(); ++i) {
-            if (ecoa[i]) Acrescenta_Eco(Rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo}, recebidos[i], valor(i));
+            const Rotulo rotulo{leiaute.campos[i].rotulo, leiaute.largura_rotulo};
+            if (ecoa[i]) Acrescenta_Eco(e.Lista_Log, rotulo, recebidos[i], valor(i));
         }
     }
     linha += Fim_Linha;
@@ -191,6 +192,7 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
     Info_Registro& proprio = Tabela_Registros[Indice_Registro(leiaute.codigo)];
     const Rotulo rotulo_codigo{leiaute.campos[0].rotulo, leiaute.largura_rotulo};
     const Rotulo rotulo_total{leiaute.campos[1].rotulo, leiaute.largura_rotulo};
+    const Anotacoes anotacoes{e.Lista_Log, e.Lista_Observacoes};
     static std::string conjunto;
     conjunto.clear();
     std::int32_t gravados = proprio.Qtd_Gravados;
@@ -202,9 +204,10 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
             continue;
         }
         conjunto += "|9900|";
-        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, conjunto);
+        Formata_Campo(slot.Codigo, Formato::Alfanumerico, leiaute.campos[0].tamanho, rotulo_codigo, conjunto,
+                      anotacoes);
         Formata_Campo(Texto_Numero(slot.Qtd_Gravados), Formato::Numerico, leiaute.campos[1].tamanho, rotulo_total,
-                      conjunto);
+                      conjunto, anotacoes);
         conjunto += Fim_Linha;
         ++gravados;
     }

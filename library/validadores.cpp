@@ -1,5 +1,6 @@
 #include "validadores.h"
 
+#include <algorithm>
 #include <string>
 
 #include "campos.h"
@@ -95,26 +96,34 @@ bool vCEP(std::string_view valor) {
     return sufixo.size() == 3 && prefixo >= 10 && prefixo <= 999;
 }
 
-bool vCod_Municipio(std::string_view valor) {
-    if (!Verifica_Inicio()) return false;
-    const std::string_view codigo = valor.empty() ? valor : valor.substr(0, valor.size() - 1);
-    std::string conteudo;
-    if (!plataforma::Le_Arquivo(Execucao.Caminho_Municipio, conteudo)) return false;
-    bool achou = false;
+std::vector<std::string> Codigos_Municipios(std::string_view lista) {
+    std::vector<std::string> codigos;
     bool cabecalho = true;
-    std::string_view resto = conteudo;
-    while (!resto.empty()) {
-        const size_t fim = resto.find('\n');
-        std::string_view linha = resto.substr(0, fim);
-        resto = fim == std::string_view::npos ? std::string_view{} : resto.substr(fim + 1);
+    while (!lista.empty()) {
+        const size_t fim = lista.find('\n');
+        std::string_view linha = lista.substr(0, fim);
+        lista = fim == std::string_view::npos ? std::string_view{} : lista.substr(fim + 1);
         if (!linha.empty() && linha.back() == '\r') linha.remove_suffix(1);
         if (cabecalho) {
             cabecalho = false;
             continue;
         }
-        if (linha.substr(0, 7) == codigo) achou = true;
+        codigos.emplace_back(linha.substr(0, 7));
     }
-    return achou;
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
+}
+
+bool Municipio_Listado(const std::vector<std::string>& codigos, std::string_view codigo) {
+    return std::binary_search(codigos.begin(), codigos.end(), codigo, std::less<>{});
+}
+
+bool vCod_Municipio(std::string_view valor) {
+    if (!Verifica_Inicio()) return false;
+    const std::string_view codigo = valor.empty() ? valor : valor.substr(0, valor.size() - 1);
+    std::string conteudo;
+    if (!plataforma::Le_Arquivo(Execucao.Caminho_Municipio, conteudo)) return false;
+    return Municipio_Listado(Codigos_Municipios(conteudo), codigo);
 }
 
 bool vCod_Leiaute(std::string_view valor) {

@@ -2,7 +2,9 @@
 // vCod_Municipio needs an active run.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrel {
 
@@ -15,6 +17,11 @@ bool vCEP(std::string_view valor);
 bool vCod_Municipio(std::string_view valor);
 bool vCod_Leiaute(std::string_view valor);
 bool vMovimento(std::string_view valor);
+
+// The codes of a municipality list (the text of municipio.res): the first seven characters of every
+// line after the heading, sorted. vCod_Municipio and the file checker both judge by it.
+std::vector<std::string> Codigos_Municipios(std::string_view lista);
+bool Municipio_Listado(const std::vector<std::string>& codigos, std::string_view codigo);
 
 // Indicator codes
 bool vIND_SIT_ESP(std::string_view valor);

@@ -5,7 +5,7 @@
 # Debian's python3 with pytest runs the Python package's tests.
 # Only what is missing is installed, so a prepared machine skips the network entirely.
 set -euo pipefail
-pacotes=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev xvfb xauth
+pacotes=(cmake g++ make python3 libgtest-dev libbenchmark-dev qt6-base-dev xvfb xauth
          g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64
          fp-compiler fp-units-rtl locales clang libclang-rt-14-dev llvm-14 util-linux
          python3 python3-pytest)

@@ -74,6 +74,16 @@ int main(int argc, char **argv) {
     CONFERE(vQUALI_PJ("10") && vTIPO_ESCRIT("0") && vSit_Saldo_Escrituracao("E") && vIndicativo_Permissao("1"));
     CONFERE(vForma_Apuracao("A") && vIND_CTA("S") && vForma_Tributacao("1") && vIndicador_Situacao("C"));
     CONFERE(vIND_PER("A00") && vIndicador_Lucro("D") && vIND_MOV("1") && !vIND_MOV("2"));
+    {
+        /* The checker needs no run and shows nothing, whatever the file holds. */
+        char arquivo[1024], relatorio[1024];
+        const int antes = mensagens;
+        snprintf(arquivo, sizeof arquivo, "%s/SPEDFCONT.txt", argv[1]);
+        snprintf(relatorio, sizeof relatorio, "%s/verificacao.txt", argv[1]);
+        CONFERE(Verifica_Arquivo(arquivo, argv[2], relatorio) >= -1);
+        CONFERE(Verifica_Arquivo("", argv[2], relatorio) == -1);
+        CONFERE(mensagens == antes);
+    }
     Define_Exibidor_Mensagem(NULL);
 
     if (falhas == 0) printf("C host: every export reached\n");

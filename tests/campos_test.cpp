@@ -25,16 +25,13 @@ TEST(Classes, SeparamExatamenteOsCaracteresProibidos) {
     EXPECT_FALSE(Caractere_Numerico('.'));
 }
 
-class Formatacao : public Execucao_Teste {
+// The field rules write only to the lists they are handed: no run is started here.
+class Formatacao : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Execucao_Teste::SetUp();
-        ASSERT_EQ(Inicia(), 0);
-    }
-    std::string Log() const { return Execucao.Lista_Log.Tamanho() ? std::string(Execucao.Lista_Log.Linha(0)) : ""; }
-    std::string Observacao() const {
-        return Execucao.Lista_Observacoes.Tamanho() ? std::string(Execucao.Lista_Observacoes.Linha(0)) : "";
-    }
+    Lista eco, observacoes;
+    Anotacoes Notas() { return {eco, observacoes}; }
+    std::string Log() const { return eco.Tamanho() ? std::string(eco.Linha(0)) : ""; }
+    std::string Observacao() const { return observacoes.Tamanho() ? std::string(observacoes.Linha(0)) : ""; }
 };
 
 struct Caso_Formato {
@@ -64,32 +61,33 @@ TEST_F(Formatacao, FiltraCortaEEcoa) {
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.recebido);
-        Execucao.Lista_Log.Limpa();
-        Execucao.Lista_Observacoes.Limpa();
+        eco.Limpa();
+        observacoes.Limpa();
         std::string campo = c.recebido;
         if (c.formato == Formato::Alfanumerico) {
-            Formata_Alfanumerico(campo, c.tamanho, "L");
+            Formata_Alfanumerico(campo, c.tamanho, "L", Notas());
         } else {
-            Formata_Numerico(campo, static_cast<std::uint8_t>(c.tamanho), "L");
+            Formata_Numerico(campo, static_cast<std::uint8_t>(c.tamanho), "L", Notas());
         }
         EXPECT_EQ(campo, c.esperado);
+        EXPECT_EQ(eco.Tamanho(), 1u);
         EXPECT_EQ(Log(), "\tL\t" + c.recebido + " -> " + c.esperado);
         EXPECT_EQ(Observacao(), c.observacao);
-        EXPECT_EQ(Execucao.Lista_Observacoes.Tamanho(), c.observacao.empty() ? 0u : 1u);
+        EXPECT_EQ(observacoes.Tamanho(), c.observacao.empty() ? 0u : 1u);
     }
 }
 
 TEST_F(Formatacao, TamanhoZeroEsvaziaSemEcoNemSeparador) {
     std::string campo = "qualquer";
-    Formata_Alfanumerico(campo, 0, "L");
+    Formata_Alfanumerico(campo, 0, "L", Notas());
     EXPECT_EQ(campo, "");
-    EXPECT_TRUE(Execucao.Lista_Log.Vazia());
-    EXPECT_TRUE(Execucao.Lista_Observacoes.Vazia());
+    EXPECT_TRUE(eco.Vazia());
+    EXPECT_TRUE(observacoes.Vazia());
 }
 
 TEST_F(Formatacao, RotuloPreenchidoAteALargura) {
     std::string linha;
-    Formata_Campo("x", Formato::Alfanumerico, 1, Rotulo{"Nome:", 8}, linha);
+    Formata_Campo("x", Formato::Alfanumerico, 1, Rotulo{"Nome:", 8}, linha, Notas());
     EXPECT_EQ(Log(), "\tNome:   \tx -> x|");
 }
 

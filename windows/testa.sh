@@ -69,8 +69,8 @@ for alvo in win32:i686 win64:x86_64; do
   diff -u "$trabalho/exportacoes.esperadas" "$trabalho/$nome.nomes" >&2 ||
     falha "$nome: nomes ou ordinais exportados diferem de windows/testes/exportacoes.txt"
   tabela_enderecos "$trabalho/$nome.objdump" >"$trabalho/$nome.enderecos"
-  [ "$(wc -l <"$trabalho/$nome.enderecos")" -eq 60 ] ||
-    falha "$nome: a tabela de endereços tem $(wc -l <"$trabalho/$nome.enderecos") entradas, esperadas 60"
+  [ "$(wc -l <"$trabalho/$nome.enderecos")" -eq 61 ] ||
+    falha "$nome: a tabela de endereços tem $(wc -l <"$trabalho/$nome.enderecos") entradas, esperadas 61"
   [ "$(awk '$1 == 19 || $1 == 20 { print $2 }' "$trabalho/$nome.enderecos" | sort -u | wc -l)" -eq 1 ] ||
     falha "$nome: as ordinais 19 e 20 não levam à mesma função"
   while read -r dll_importada; do
@@ -83,7 +83,7 @@ done
 
 etapa "convenção __stdcall e bibliotecas de importação"
 # A C host that includes Tavrel.h and links with the import library: it must link, and import the
-# 59 plain names from Tavrel.dll. Compiled for 32 bits, the header's declarations name each export
+# 60 plain names from Tavrel.dll. Compiled for 32 bits, the header's declarations name each export
 # with its __stdcall decoration (_Nome@bytes), and the DLL's own symbol at each exported address
 # must carry the same decoration.
 {
@@ -120,9 +120,9 @@ while read -r ordinal exportado; do
 done <"$trabalho/win32.nomes" | sort -u >"$trabalho/decorados.dll"
 diff -u "$trabalho/decorados.cabecalho" "$trabalho/decorados.dll" >&2 ||
   falha "win32: as funções exportadas não são __stdcall com os argumentos do cabeçalho"
-# 59 names: ordinals 19 and 20 share one.
-[ "$(grep -c '^_[A-Za-z0-9_]*@[0-9][0-9]*$' "$trabalho/decorados.cabecalho")" -eq 59 ] ||
-  falha "win32: o cabeçalho não declara as 59 funções exportadas como __stdcall"
+# 60 names: ordinals 19 and 20 share one.
+[ "$(grep -c '^_[A-Za-z0-9_]*@[0-9][0-9]*$' "$trabalho/decorados.cabecalho")" -eq 60 ] ||
+  falha "win32: o cabeçalho não declara as 60 funções exportadas como __stdcall"
 
 etapa "win64 sob o Wine, comparado com libTavrel.so"
 mkdir -p "$trabalho/entrada"

@@ -22,6 +22,7 @@
 #   FCONT_REGEX    regular expression that the produced SPEDFCONT.txt must match
 #   ESPERADOS      golden files; each is compared byte for byte with the produced file of its name
 #   AUSENTES       names of files that the run must not produce
+#   VERIFICADO     when set, `tavrel verificar` must find nothing at all in the produced SPEDFCONT.txt
 cmake_minimum_required(VERSION 3.20)
 
 set(falhas "")
@@ -172,6 +173,15 @@ foreach(nome IN LISTS AUSENTES)
     falha("${nome} não deveria existir")
   endif()
 endforeach()
+
+if(DEFINED VERIFICADO)
+  execute_process(COMMAND "${PROGRAMA}" verificar "${SAIDA}/SPEDFCONT.txt"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE verificacao ERROR_VARIABLE erro_verificacao)
+  message("--- tavrel verificar:\n${verificacao}${erro_verificacao}---")
+  if(NOT rc EQUAL 0 OR NOT verificacao MATCHES "^Linhas lidas: +[0-9]+\nErros: +0\nAvisos: +0\n$")
+    falha("tavrel verificar encontrou algo no SPEDFCONT.txt produzido (código ${rc})")
+  endif()
+endif()
 
 if(NOT falhas STREQUAL "")
   message(FATAL_ERROR "${falhas}")

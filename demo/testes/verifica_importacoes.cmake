@@ -1,6 +1,7 @@
 # Checks how Demo_Tavrel binds the library: by name, at load time, completely, and only to the
 # exports it demonstrates. Every export declared in the header is imported except the three the
-# window has no button for; nothing else is taken from the library.
+# window has no button for and the file checker, which came after the window; nothing else is
+# taken from the library.
 #
 # cmake -DPROGRAMA=... -DBIBLIOTECA=... -DCABECALHO=... [-DNM=...] [-DREADELF=...] -P verifica_importacoes.cmake
 cmake_policy(VERSION 3.20)
@@ -18,6 +19,7 @@ if(NOT READELF)
 endif()
 
 set(SEM_BOTAO Trata_SPEDFCONT vIND_PER vTIPO_ESCRIT)
+set(POSTERIORES Verifica_Arquivo)
 
 # Names declared in the header: "TAVREL_API <type> TAVREL_CALL <name>(".
 file(READ "${CABECALHO}" texto)
@@ -29,11 +31,11 @@ foreach(declaracao IN LISTS declaracoes)
 endforeach()
 list(REMOVE_DUPLICATES declarados)
 list(LENGTH declarados quantos_declarados)
-if(NOT quantos_declarados EQUAL 59)
-  message(FATAL_ERROR "expected 58 exports and Define_Exibidor_Mensagem in the header, found ${quantos_declarados}")
+if(NOT quantos_declarados EQUAL 60)
+  message(FATAL_ERROR "expected 58 exports, Define_Exibidor_Mensagem and Verifica_Arquivo in the header, found ${quantos_declarados}")
 endif()
 set(esperados ${declarados})
-list(REMOVE_ITEM esperados ${SEM_BOTAO})
+list(REMOVE_ITEM esperados ${SEM_BOTAO} ${POSTERIORES})
 list(SORT esperados)
 
 function(simbolos resultado arquivo opcao)

@@ -204,4 +204,37 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     return ok;
 }
 
+std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
+    falha = Falha_Abertura::Nenhuma;
+    int fd;
+    do {
+        fd = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_RDONLY | O_CLOEXEC, 0);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        falha = errno == ENOENT || errno == ENOTDIR ? Falha_Abertura::Inexistente
+                : errno == EACCES || errno == EPERM ? Falha_Abertura::Sem_Permissao
+                : errno == EISDIR                   ? Falha_Abertura::Diretorio
+                                                    : Falha_Abertura::Outra;
+        return Leitura_Invalida;
+    }
+    // A directory opens for reading on POSIX; only its first read would fail.
+    struct stat info {};
+    if (Chamadas.estado_aberto(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        Chamadas.fecha(fd);
+        falha = Falha_Abertura::Diretorio;
+        return Leitura_Invalida;
+    }
+    return fd;
+}
+
+std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
+    for (;;) {
+        const ssize_t n = Chamadas.le(static_cast<int>(arquivo), destino, capacidade);
+        if (n >= 0) return n;
+        if (errno != EINTR) return -1;
+    }
+}
+
+void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(static_cast<int>(arquivo)); }
+
 }  // namespace tavrel::plataforma

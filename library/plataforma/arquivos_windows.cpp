@@ -82,4 +82,32 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     return ok;
 }
 
+std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
+    falha = Falha_Abertura::Nenhuma;
+    const DWORD a = Atributos(caminho);
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        falha = Falha_Abertura::Diretorio;
+        return Leitura_Invalida;
+    }
+    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (arquivo == INVALID_HANDLE_VALUE) {
+        const DWORD erro = ::GetLastError();
+        falha = erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND ? Falha_Abertura::Inexistente
+                : erro == ERROR_ACCESS_DENIED                                ? Falha_Abertura::Sem_Permissao
+                                                                             : Falha_Abertura::Outra;
+        return Leitura_Invalida;
+    }
+    return reinterpret_cast<std::intptr_t>(arquivo);
+}
+
+std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
+    const DWORD pedido = capacidade > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacidade);
+    DWORD lido = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(arquivo), destino, pedido, &lido, nullptr)) return -1;
+    return static_cast<std::ptrdiff_t>(lido);
+}
+
+void Fecha_Leitura(std::intptr_t arquivo) { ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)); }
+
 }  // namespace tavrel::plataforma

@@ -2,6 +2,8 @@
 // (mensagem_*, regional_*, arquivos_*); the rest of the library is the same everywhere.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -82,5 +84,14 @@ struct Exclusao {
     Exclusao(const Exclusao&) = delete;
     Exclusao& operator=(const Exclusao&) = delete;
 };
+
+// --- Reading a file a block at a time, for files too large to hold whole ---------------------------
+enum class Falha_Abertura : std::uint8_t { Nenhuma, Inexistente, Diretorio, Sem_Permissao, Outra };
+inline constexpr std::intptr_t Leitura_Invalida = -1;
+// Opens an existing file for reading; Leitura_Invalida, with the reason, when it cannot.
+std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha);
+// Reads up to capacidade bytes: how many were read, 0 at the end of the file, -1 on failure.
+std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade);
+void Fecha_Leitura(std::intptr_t arquivo);
 
 }  // namespace tavrel::plataforma

@@ -98,6 +98,7 @@ EXPORTACOES = (
     ("vIND_PER", "byte", ("valor",)),
     ("vIndicador_Lucro", "byte", ("valor",)),
     ("vIND_MOV", "byte", ("valor",)),
+    ("Verifica_Arquivo", "int", ("caminho_arquivo", "diretorio_entrada", "caminho_relatorio")),
 )
 
 _WINDOWS = sys.platform == "win32"
@@ -279,7 +280,17 @@ def Trata_SPEDFCONT(linha):
     _biblioteca.Trata_SPEDFCONT(_texto("Trata_SPEDFCONT", "linha", linha))
 
 
-__all__ += ["Inicia_SPEDFCONT", "Finaliza_SPEDFCONT", "Info_Versao", "Trata_SPEDFCONT"]
+def Verifica_Arquivo(caminho_arquivo, diretorio_entrada, caminho_relatorio):
+    """Checks a finished FCONT file and writes the report (one line per finding, then the counts) to
+    caminho_relatorio: the number of errors, or -1 when the file or municipio.res cannot be read or
+    the report cannot be written. An empty diretorio_entrada skips the municipality check. Needs no
+    run. The paths may be str, bytes or path objects."""
+    return _biblioteca.Verifica_Arquivo(_pasta("Verifica_Arquivo", "caminho_arquivo", caminho_arquivo),
+                                        _pasta("Verifica_Arquivo", "diretorio_entrada", diretorio_entrada),
+                                        _pasta("Verifica_Arquivo", "caminho_relatorio", caminho_relatorio))
+
+
+__all__ += ["Inicia_SPEDFCONT", "Finaliza_SPEDFCONT", "Info_Versao", "Trata_SPEDFCONT", "Verifica_Arquivo"]
 
 # The presenter installed last: the library keeps only the C pointer, so the Python objects behind it
 # live here until the next Define_Exibidor_Mensagem.

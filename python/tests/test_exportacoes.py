@@ -27,7 +27,7 @@ def declaracoes_do_cabecalho():
 
 def test_tabela_igual_ao_cabecalho():
     cabecalho = declaracoes_do_cabecalho()
-    assert len(cabecalho) == 59
+    assert len(cabecalho) == 60
     assert [(n, r, p) for n, r, p, _ in cabecalho] == list(tavrel.EXPORTACOES)
     for nome, _, _, tipos in cabecalho:
         esperado = "Tavrel_Exibidor_Mensagem" if nome == "Define_Exibidor_Mensagem" else "Tavrel_Texto"
@@ -49,3 +49,16 @@ def test_funcoes_com_os_nomes_do_leiaute():
         funcao = getattr(tavrel, nome)
         nomes = [p for p in inspect.signature(funcao).parameters if p not in ("estrito", "bruto")]
         assert tuple(nomes) == parametros, nome
+
+
+def test_verifica_arquivo(tmp_path, dados, mensagens):
+    relatorio = tmp_path / "relatorio.txt"
+    exemplo = RAIZ / "exemplos" / "esperado" / "SPEDFCONT.txt"
+    assert tavrel.Verifica_Arquivo(exemplo, dados, relatorio) == 0
+    assert relatorio.read_bytes().startswith(b"Linhas lidas: ")
+    quebrado = tmp_path / "quebrado.txt"
+    quebrado.write_bytes(exemplo.read_bytes().replace(b"|I990|", b"|I990|1", 1))
+    assert tavrel.Verifica_Arquivo(quebrado, "", relatorio) == 1
+    assert b"[totais]\r\n" in relatorio.read_bytes()
+    assert tavrel.Verifica_Arquivo(tmp_path / "nao_existe.txt", dados, relatorio) == -1
+    assert mensagens == []

@@ -53,7 +53,7 @@ static void *Simbolo(Biblioteca b, const char *nome) { return dlsym(b, nome); }
     X(vIndicativo_Permissao) X(vSit_Saldo_Escrituracao) X(vTIPO_ESCRIT) X(vQUALI_PJ) X(vCOD_ASSIN)      \
     X(vIND_DC) X(vIND_LCTO) X(vIND_INI_PER) X(vIND_SIT_ESP) X(vIND_CTA) X(vIND_MOV) X(vCod_Municipio)   \
     X(vInscEst) X(vCNPJ) X(vCPF) X(vUF) X(vCEP) X(vMovimento) X(vCod_Leiaute) X(Trata_SPEDFCONT)        \
-    X(Finaliza_SPEDFCONT) X(Inicia_SPEDFCONT) X(Info_Versao) X(Define_Exibidor_Mensagem)
+    X(Finaliza_SPEDFCONT) X(Inicia_SPEDFCONT) X(Info_Versao) X(Define_Exibidor_Mensagem) X(Verifica_Arquivo)
 
 static struct {
 #define CAMPO(nome) __typeof__(&nome) nome;
@@ -209,6 +209,19 @@ static void Exemplo(const char *saida, const char *entrada) {
     Espera(T.Registro9999(), 0, "Registro9999");
     T.Finaliza_SPEDFCONT();
     SEM_MENSAGEM("exemplo");
+}
+
+/* The checker on the example's file, outside any run: its one error is the I155 of the synthetic
+ * account "1"; a file that is not there answers -1. Neither shows a message. */
+static void Verificacao(const char *saida, const char *entrada) {
+    char arquivo[1024], relatorio[1024];
+    contexto = "verificacao";
+    Junta(arquivo, sizeof arquivo, saida, SEP "exemplo" SEP "SPEDFCONT.txt", NULL);
+    Junta(relatorio, sizeof relatorio, saida, SEP "verificacao.txt", NULL);
+    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), 1, "Verifica_Arquivo(exemplo)");
+    Junta(arquivo, sizeof arquivo, saida, SEP "nao_existe.txt", NULL);
+    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), -1, "Verifica_Arquivo(nao_existe.txt)");
+    SEM_MENSAGEM("Verifica_Arquivo");
 }
 
 /* A first run leaves the three files behind; the second replaces them and mixes written, observed
@@ -402,6 +415,7 @@ int main(int argc, char **argv) {
     Validadores();
     Sem_Execucao();
     Exemplo(Junta(saida, sizeof saida, argv[3], SEP "exemplo", NULL), argv[2]);
+    Verificacao(argv[3], argv[2]);
     Recusas(Junta(saida, sizeof saida, argv[3], SEP "recusas", NULL), argv[2], i256);
     Diretorios(argv[3], argv[2]);
 

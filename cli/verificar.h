@@ -1,0 +1,18 @@
+// `tavrel verificar`: the library's checker of finished FCONT files, for a terminal or a script.
+#pragma once
+
+#include <filesystem>
+
+namespace tavrel::cli {
+
+struct Opcoes_Verificar {
+    std::filesystem::path arquivo;  // the FCONT file to check
+    std::filesystem::path entrada;  // where municipio.res is read from
+    bool json = false;              // one JSON object per line instead of the compiler form
+};
+
+// Exit code: Saida_Ok without errors (warnings allowed), Saida_Recusados with errors, Saida_Erro
+// when the file or the municipality list cannot be read.
+int Verificar(const Opcoes_Verificar& opcoes);
+
+}  // namespace tavrel::cli

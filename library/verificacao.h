@@ -1,0 +1,97 @@
+// The checker of finished FCONT files: reads any file (written by this library or by another
+// program) line by line against the same register rows, field rules and validators the writers
+// use, and reports each finding to a Relator. It holds no run and shows no message.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrel::verificacao {
+
+enum class Gravidade : std::uint8_t { Aviso, Erro };
+
+// One finding. The texts are valid only during the call that reports it.
+struct Achado {
+    std::uint64_t linha = 0;      // from 1
+    std::string_view registro;    // the register code; empty when the line has none the library writes
+    int campo = 0;                // the field's number in the line, REG being 1; 0: not about one field
+    std::string_view nome_campo;  // the layout's name of that field
+    std::string_view regra;       // the rule's short name
+    Gravidade gravidade = Gravidade::Erro;
+    std::string_view mensagem;    // Latin-1, one line
+};
+
+struct Resumo {
+    std::uint64_t linhas = 0;
+    std::uint64_t erros = 0;
+    std::uint64_t avisos = 0;
+};
+
+struct Verificador;
+struct Linha;
+
+// A rule of the table: its name, its severity, its check of each line (every line is handed to
+// every rule; the line says how far it could be read) and, for the rules that keep state, the check
+// at the file's end.
+struct Regra {
+    std::string_view nome;
+    Gravidade gravidade;
+    void (*verifica)(Verificador&, const Linha&);
+    void (*fim)(Verificador&);
+};
+
+// Every rule, in the order they run on each line.
+std::span<const Regra> Regras();
+
+// ---- Reports --------------------------------------------------------------------------------------
+enum class Forma : std::uint8_t {
+    Compilador,  // ARQUIVO:LINHA: erro: I250 campo 05 (IND_DC): "X" não é D nem C [indicador]
+    JSON,        // one object per finding, then {"resumo": {...}}; always UTF-8
+};
+
+// Writes findings in one form and hands the text, a piece at a time, to escreve.
+struct Relator {
+    Forma forma = Forma::Compilador;
+    bool utf8 = false;                  // Latin-1 texts converted to UTF-8 (a terminal); JSON always is
+    std::string_view fim_linha = "\n";
+    std::string_view arquivo;           // the name shown; in JSON read as Latin-1 unless it is UTF-8 already
+    bool (*escreve)(void* destino, std::string_view texto) = nullptr;  // false: the report cannot be written
+    void* destino = nullptr;
+    std::string pendente;               // not yet handed to escreve
+    bool falhou = false;
+};
+
+void Relata(Relator& relator, const Achado& achado);
+void Relata_Resumo(Relator& relator, const Resumo& resumo);
+// A line of its own in the compiler form ("ARQUIVO: erro: TEXTO"): what stopped the check.
+void Relata_Falha(Relator& relator, std::string_view texto);
+// Hands over what is pending. False when any write failed.
+bool Esvazia(Relator& relator);
+
+// ---- Checking ---------------------------------------------------------------------------------
+struct Opcoes {
+    // Codes of the municipality list (Codigos_Municipios); null skips the municipality rule.
+    const std::vector<std::string>* municipios = nullptr;
+};
+
+enum class Leitura : std::uint8_t { Lido, Inexistente, Diretorio, Sem_Permissao, Falha };
+
+// Checks the file, reporting every finding in file order, except those that need what follows
+// (an entry's sums, the counts of 9900, what is missing), which come when their group or the file
+// ends, with the line they concern. resumo holds what was read even when the reading failed.
+Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& relator, Resumo& resumo);
+
+// Why the file could not be read, as the reports say it (Latin-1).
+std::string_view Descreve(Leitura leitura);
+
+// The library's export: checks caminho_arquivo and writes the compiler form, with CR LF line ends,
+// to caminho_relatorio (replaced). The municipality list is diretorio_entrada's municipio.res; an
+// empty directory text skips that rule. The number of errors, or -1 when the file cannot be read,
+// the list cannot be read or the report cannot be written.
+int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view diretorio_entrada,
+                            std::string_view caminho_relatorio);
+
+}  // namespace tavrel::verificacao

@@ -1,0 +1,429 @@
+#include "verificacao.h"
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "apoio.h"
+#include "leiautes.h"
+#include "validadores.h"
+
+namespace tavrel::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using verificacao::Leitura;
+
+// A small complete file that breaks no rule: two entries, a chart of four accounts, every block.
+const std::vector<std::string> Base = {
+    "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927408|||0|",  // 1
+    "|I001|0|",
+    "|I050|01012011|01|S|1|1||ATIVO|",
+    "|I050|01012011|01|A|2|1.01|1|Caixa|",
+    "|I051|10||1.01.01.01.00|",  // 5
+    "|I050|01012011|04|S|1|3||RESULTADO|",
+    "|I050|01012011|04|A|2|3.01|3|Receitas|",
+    "|I051|10||3.01.01.01.01|",
+    "|I150|01012011|31122011|",
+    "|I155|1.01||0,00|D|150,00|0,00|150,00|D|",  // 10
+    "|I200|1|15012011|100,00|X|",
+    "|I250|1.01||100,00|D|NF 1||Venda||",
+    "|I250|3.01||100,00|C|NF 1||Venda||",
+    "|I200|2|16012011|50,00|X|",
+    "|I250|1.01||50,00|D|NF 2||Venda||",  // 15
+    "|I250|3.01||50,00|C|NF 2||Venda||",
+    "|I350|31122011|",
+    "|I355|3.01||150,00|C|",
+    "|I990|18|",
+    "|J001|0|",  // 20
+    "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|",
+    "|J990|3|",
+    "|M001|1|",
+    "|M990|2|",
+    "|9001|0|",  // 25
+    "|9900|0000|1|", "|9900|I001|1|", "|9900|I050|4|", "|9900|I051|2|", "|9900|I150|1|", "|9900|I155|1|",
+    "|9900|I200|2|", "|9900|I250|4|", "|9900|I350|1|", "|9900|I355|1|", "|9900|I990|1|", "|9900|J001|1|",
+    "|9900|J930|1|", "|9900|J990|1|", "|9900|M001|1|", "|9900|M990|1|", "|9900|9001|1|", "|9900|9900|20|",
+    "|9900|9990|1|", "|9900|9999|1|",
+    "|9990|23|",  // 46
+    "|9999|47|",
+};
+
+std::string Junta(const std::vector<std::string>& linhas, std::string_view fim = "\r\n") {
+    std::string r;
+    for (const auto& l : linhas) r += l + std::string(fim);
+    return r;
+}
+
+struct Achado_Lido {
+    std::uint64_t linha;
+    std::string gravidade, regra, texto;
+};
+
+struct Resultado {
+    Leitura leitura;
+    verificacao::Resumo resumo;
+    std::string relatorio;
+    std::vector<Achado_Lido> achados;
+};
+
+bool Acumula(void* destino, std::string_view texto) {
+    *static_cast<std::string*>(destino) += texto;
+    return true;
+}
+
+const std::vector<std::string>& Municipios() {
+    static const std::vector<std::string> codigos = [] {
+        std::string lista;
+        EXPECT_TRUE(plataforma::Le_Arquivo(TAVREL_MUNICIPIOS, lista));
+        return Codigos_Municipios(lista);
+    }();
+    return codigos;
+}
+
+class Verificacao : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tavrel_verificacao_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code e;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, e);
+        fs::remove_all(dir, e);
+    }
+
+    Resultado Verifica_Caminho(const fs::path& caminho, bool com_municipios = true) {
+        Resultado r;
+        verificacao::Relator relator;
+        const std::string nome = caminho.string();
+        relator.arquivo = nome;
+        relator.escreve = Acumula;
+        relator.destino = &r.relatorio;
+        verificacao::Opcoes opcoes;
+        if (com_municipios) opcoes.municipios = &Municipios();
+        r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
+        EXPECT_TRUE(verificacao::Esvazia(relator));
+        static const std::regex forma(R"(^.*:([0-9]+): (erro|aviso): (.*) \[([a-z]+)\]$)");
+        std::istringstream linhas(r.relatorio);
+        for (std::string linha; std::getline(linhas, linha);) {
+            std::smatch m;
+            if (!std::regex_match(linha, m, forma)) {
+                ADD_FAILURE() << "fora da forma de compilador: " << linha;
+                continue;
+            }
+            r.achados.push_back({std::stoull(m[1]), m[2], m[4], m[3]});
+        }
+        return r;
+    }
+
+    Resultado Verifica_Texto(const std::string& conteudo, bool com_municipios = true) {
+        Grava(dir / "SPEDFCONT.txt", conteudo);
+        return Verifica_Caminho(dir / "SPEDFCONT.txt", com_municipios);
+    }
+};
+
+std::string Lista(const std::vector<Achado_Lido>& achados) {
+    std::string r;
+    for (const auto& a : achados) r += "\n  " + std::to_string(a.linha) + " [" + a.regra + "] " + a.texto;
+    return r;
+}
+
+TEST_F(Verificacao, ArquivoBaseNaoTemAchados) {
+    for (const std::string_view fim : {"\r\n", "\n"}) {
+        const Resultado r = Verifica_Texto(Junta(Base, fim));
+        EXPECT_EQ(r.leitura, Leitura::Lido);
+        EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
+        EXPECT_EQ(r.resumo.linhas, Base.size());
+        EXPECT_EQ(r.resumo.erros + r.resumo.avisos, 0u);
+    }
+    std::string sem_fim = Junta(Base);
+    sem_fim.resize(sem_fim.size() - 2);  // a last line without its line end is still a line
+    const Resultado r = Verifica_Texto(sem_fim);
+    EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
+    EXPECT_EQ(r.resumo.linhas, Base.size());
+}
+
+TEST_F(Verificacao, EmpresaExemploNaoTemAchados) {
+    const Resultado r = Verifica_Caminho(TAVREL_EXEMPLO_FCONT);
+    EXPECT_EQ(r.leitura, Leitura::Lido);
+    EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
+    EXPECT_GT(r.resumo.linhas, 2000u);
+}
+
+// Each case breaks one rule once in the base file: the first finding is at the expected line,
+// under the expected rule, and that rule speaks only once. (What follows from the break, such as
+// counts that no longer match, may come after it.)
+struct Caso_Regra {
+    std::string regra;
+    int linha;             // of the base file, from 1
+    bool insere;           // the text goes before that line instead of replacing it
+    std::string texto;
+    std::uint64_t esperada;  // line of the finding
+};
+
+const std::vector<Caso_Regra> Casos = {
+    {"sintaxe", 17, false, "|I350|31122011", 17},
+    {"registro", 17, false, "|I351|31122011|", 17},
+    {"campos", 17, false, "|I350|31122011|x|", 17},
+    {"ordem", 3, true, "|I001|0|", 3},
+    {"tamanho", 21, false, "|J930|" + std::string(256, 'M') + "|52998224725|Contador|900|BA-012345/O-6|", 21},
+    {"numero", 3, false, "|I050|01012011|01|S|1a|1||ATIVO|", 3},
+    {"valor", 12, false, "|I250|1.01||100.00|D|NF 1||Venda||", 12},
+    {"data", 11, false, "|I200|1|30022011|100,00|X|", 11},
+    {"indicador", 12, false, "|I250|1.01||100,00|X|NF 1||Venda||", 12},
+    {"documento", 21, false, "|J930|Maria Souza|52998224724|Contador|900|BA-012345/O-6|", 21},
+    {"municipio", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927409|||0|", 1},
+    {"hierarquia", 4, true, "|I051|10||1.01.01.01.00|", 4},
+    {"totais", 19, false, "|I990|19|", 19},
+    {"conta", 10, false, "|I155|3.01||0,00|D|150,00|0,00|150,00|D|", 10},
+    {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
+    {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
+    {"periodo", 14, false, "|I200|2|16012012|50,00|X|", 14},
+    {"movimento", 23, false, "|M001|0|", 23},
+    {"signatario", 21, false, "|J930|Maria Souza|52998224725|Contador|900||", 21},
+};
+
+TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
+    for (const Caso_Regra& c : Casos) {
+        SCOPED_TRACE(c.regra);
+        std::vector<std::string> linhas = Base;
+        const auto onde = linhas.begin() + (c.linha - 1);
+        if (c.insere) {
+            linhas.insert(onde, c.texto);
+        } else {
+            *onde = c.texto;
+        }
+        const Resultado r = Verifica_Texto(Junta(linhas));
+        ASSERT_FALSE(r.achados.empty());
+        EXPECT_EQ(r.achados[0].linha, c.esperada) << Lista(r.achados);
+        EXPECT_EQ(r.achados[0].regra, c.regra) << Lista(r.achados);
+        EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 1)
+            << Lista(r.achados);
+        const bool aviso = c.regra == "signatario";
+        EXPECT_EQ(r.achados[0].gravidade, aviso ? "aviso" : "erro");
+        EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
+        if (aviso) {
+            EXPECT_EQ(r.resumo.erros, 0u) << Lista(r.achados);
+        }
+    }
+}
+
+TEST_F(Verificacao, TodaRegraTemUmCaso) {
+    std::set<std::string> nas_regras, nos_casos;
+    for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
+    for (const auto& c : Casos) nos_casos.insert(c.regra);
+    EXPECT_EQ(nas_regras, nos_casos);
+}
+
+// The checker applies each check of a row under the rule of its field's kind: a check on a field of
+// another kind would never run.
+TEST(Verificacao_Linhas, CadaVerificacaoDasLinhasNaNaturezaQueAAplica) {
+    for (const Leiaute* l : leiautes::Todos()) {
+        for (const tavrel::Verificacao& v : l->verificacoes) {
+            const Campo& c = l->campos[static_cast<size_t>(v.campo)];
+            SCOPED_TRACE(std::string(l->codigo) + " " + std::string(c.nome));
+            if (v.aceita == Valida_Data) {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Data);
+            } else if (v.aceita == vCod_Municipio || v.aceita == vCNPJ || c.tipo == Tipo_Campo::CPF_CNPJ) {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Inteiro);
+            } else {
+                EXPECT_EQ(c.natureza, Natureza_Campo::Indicador);
+            }
+        }
+    }
+}
+
+TEST_F(Verificacao, MensagemNaFormaDeCompilador) {
+    std::vector<std::string> linhas = Base;
+    linhas[11] = "|I250|1.01||100,00|X|NF 1||Venda||";
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    const std::string nome = (dir / "SPEDFCONT.txt").string();
+    EXPECT_EQ(r.relatorio, nome + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]\n");
+}
+
+// Sums are exact at every number of decimals: 0,1 + 0,2 is 0,3, and a difference in the 17th
+// decimal is a difference.
+TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
+    const auto com_partidas = [&](const std::string& total, const std::string& d, const std::string& c1,
+                                  const std::string& c2) {
+        std::vector<std::string> linhas = Base;
+        linhas[13] = "|I200|2|16012011|" + total + "|X|";
+        linhas[14] = "|I250|1.01||" + d + "|D|NF 2||Venda||";
+        linhas[15] = "|I250|3.01||" + c1 + "|C|NF 2||Venda||";
+        linhas.insert(linhas.begin() + 16, "|I250|3.01||" + c2 + "|C|NF 2||Venda||");
+        // One more I250 line: the counts follow.
+        for (auto& l : linhas) {
+            if (l == "|I990|18|") l = "|I990|19|";
+            if (l == "|9900|I250|4|") l = "|9900|I250|5|";
+            if (l == "|9999|47|") l = "|9999|48|";
+        }
+        const Resultado r = Verifica_Texto(Junta(linhas));
+        std::vector<std::string> regras;
+        for (const auto& a : r.achados) regras.push_back(a.regra + " " + a.texto);
+        return regras;
+    };
+    EXPECT_TRUE(com_partidas("0,3", "0,30", "0,1", "0,2").empty());
+    EXPECT_TRUE(com_partidas("1,00000000000000001", "1,00000000000000001", "0,5", "0,50000000000000001").empty());
+    EXPECT_TRUE(com_partidas("9999999999999999999", "9999999999999999999", "9999999999999999998", "1").empty());
+    const auto diferente = com_partidas("1,00000000000000001", "1,00000000000000001", "0,5", "0,50000000000000002");
+    ASSERT_EQ(diferente.size(), 1u);
+    EXPECT_EQ(diferente[0], "lancamento I200 campo 04 (VL_LCTO): as partidas não fecham: débitos 1,00000000000000001, "
+                            "créditos 1,00000000000000002");
+}
+
+// ---- Bad input: findings or a clear failure, never a crash or a hang ----------------------------
+
+void Confere_Linhas_Curtas(const Resultado& r) {
+    std::istringstream linhas(r.relatorio);
+    for (std::string linha; std::getline(linhas, linha);) EXPECT_LT(linha.size(), 400u) << linha.substr(0, 400);
+}
+
+TEST_F(Verificacao, LixoBinario) {
+    std::mt19937 gerador(2011);
+    std::string lixo(1 << 20, '\0');
+    for (char& c : lixo) c = static_cast<char>(gerador() & 0xFF);
+    const Resultado r = Verifica_Texto(lixo);
+    EXPECT_EQ(r.leitura, Leitura::Lido);
+    EXPECT_GT(r.resumo.erros, 0u);
+    ASSERT_FALSE(r.achados.empty());
+    EXPECT_EQ(r.achados[0].regra, "sintaxe");
+    Confere_Linhas_Curtas(r);
+}
+
+TEST_F(Verificacao, LinhaDeCemMegabytes) {
+    {
+        std::ofstream f(dir / "SPEDFCONT.txt", std::ios::binary);
+        f << "|I250|";
+        const std::string bloco(1 << 20, 'a');
+        for (int i = 0; i < 100; ++i) f << bloco;
+        f << "|\r\n" << Base[0] << "\r\n";
+    }
+    const Resultado r = Verifica_Caminho(dir / "SPEDFCONT.txt");
+    EXPECT_EQ(r.leitura, Leitura::Lido);
+    EXPECT_EQ(r.resumo.linhas, 2u);
+    ASSERT_FALSE(r.achados.empty());
+    EXPECT_EQ(r.achados[0].linha, 1u);
+    EXPECT_EQ(r.achados[0].regra, "sintaxe");
+    EXPECT_NE(r.achados[0].texto.find("\"|I250|aaaa"), std::string::npos) << r.achados[0].texto;
+    // The second line was read: it is the 0000 out of place.
+    EXPECT_TRUE(std::any_of(r.achados.begin(), r.achados.end(), [](const auto& a) { return a.linha == 2; }));
+    Confere_Linhas_Curtas(r);
+}
+
+TEST_F(Verificacao, LinhaComDezMilCampos) {
+    std::string linha = "|I250";
+    for (int i = 0; i < 10000; ++i) linha += "|1";
+    linha += "|";
+    const Resultado r = Verifica_Texto(linha + "\n");
+    ASSERT_FALSE(r.achados.empty());
+    EXPECT_EQ(r.achados[0].regra, "campos");
+    EXPECT_NE(r.achados[0].texto.find("10001 campos"), std::string::npos) << r.achados[0].texto;
+    Confere_Linhas_Curtas(r);
+}
+
+TEST_F(Verificacao, ArquivoVazio) {
+    const Resultado r = Verifica_Texto("");
+    EXPECT_EQ(r.leitura, Leitura::Lido);
+    EXPECT_EQ(r.resumo.linhas, 0u);
+    ASSERT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+    EXPECT_EQ(r.achados[0].regra, "ordem");
+    EXPECT_EQ(r.achados[0].linha, 1u);
+}
+
+TEST_F(Verificacao, OQueNaoSeLe) {
+    EXPECT_EQ(Verifica_Caminho(dir).leitura, Leitura::Diretorio);
+    EXPECT_EQ(Verifica_Caminho(dir / "nao_existe.txt").leitura, Leitura::Inexistente);
+    // A path that cannot be opened even by root: a loop of links.
+    fs::create_symlink(dir / "b", dir / "a");
+    fs::create_symlink(dir / "a", dir / "b");
+    const Resultado r = Verifica_Caminho(dir / "a");
+    EXPECT_EQ(r.leitura, Leitura::Falha);
+    EXPECT_TRUE(r.relatorio.empty());
+}
+
+TEST_F(Verificacao, ArquivoSemPermissaoDeLeitura) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root lê qualquer arquivo: o caso do ciclo de links cobre a falha";
+    Grava(dir / "SPEDFCONT.txt", Junta(Base));
+    fs::permissions(dir / "SPEDFCONT.txt", fs::perms::none);
+    EXPECT_EQ(Verifica_Caminho(dir / "SPEDFCONT.txt").leitura, Leitura::Sem_Permissao);
+}
+
+// ---- The export -------------------------------------------------------------------------------------
+
+class Exportacao : public Execucao_Teste {
+protected:
+    std::string Arquivo_Com(const std::vector<std::string>& linhas) {
+        Grava(entrada / "fcont.txt", Junta(linhas));
+        return (entrada / "fcont.txt").string();
+    }
+    std::string Relatorio() const { return (entrada / "relatorio.txt").string(); }
+};
+
+TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
+    std::vector<std::string> linhas = Base;
+    linhas[11] = "|I250|1.01||100,00|X|NF 1||Venda||";
+    const std::string arquivo = Arquivo_Com(linhas);
+    Grava(Relatorio(), "relatório anterior\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_TRUE(Mesmos_Bytes(Linhas({arquivo + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]",
+                                     "Linhas lidas: 47", "Erros:        1", "Avisos:       0"}),
+                             Le(Relatorio())));
+    linhas[20] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
+    EXPECT_EQ(::Verifica_Arquivo(Arquivo_Com(linhas).c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, MunicipioDaEntradaOuNenhum) {
+    std::vector<std::string> linhas = Base;
+    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||1100205|||0|";
+    const std::string arquivo = Arquivo_Com(linhas);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
+    Grava(entrada / "municipio.res", "CODIGO MUNICIPIO - UF\r\n2927408 Salvador - BA\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), "", Relatorio().c_str()), 0);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), nullptr, Relatorio().c_str()), 0);
+    std::filesystem::remove(entrada / "municipio.res");
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    EXPECT_NE(Le(Relatorio()).find("municipio.res"), std::string::npos);
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, MenosUmQuandoNaoLeOuNaoEscreve) {
+    const std::string ausente = (entrada / "nao_existe.txt").string();
+    EXPECT_EQ(::Verifica_Arquivo(ausente.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    EXPECT_EQ(Le(Relatorio()), ausente + ": erro: arquivo inexistente\r\n");
+    EXPECT_EQ(::Verifica_Arquivo(entrada.c_str(), entrada.c_str(), Relatorio().c_str()), -1);
+    const std::string arquivo = Arquivo_Com(Base);
+    const std::string sem_pasta = (entrada / "nao" / "relatorio.txt").string();
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), sem_pasta.c_str()), -1);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), ""), -1);
+    // The report never replaces the file it is about.
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), arquivo.c_str()), -1);
+    EXPECT_EQ(Le(arquivo), Junta(Base));
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+TEST_F(Exportacao, DeixaAExecucaoAtivaComoEstava) {
+    ASSERT_EQ(Inicia(), 0);
+    ASSERT_EQ(::Registro0000("01/01/2011", "31/12/2011", "Nome", "11222333000181", "BA", "", "2927408", "", "1", "1"), 0);
+    const std::string arquivo = Arquivo_Com(Base);
+    EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    EXPECT_EQ(Tabela_Registros[Indice_Registro("0000")].Qtd_Gravados, 1);
+    EXPECT_EQ(Tabela_Registros[Indice_Registro("I001")].Qtd_Gravados, 1);
+    const std::string fcont = Arquivo("SPEDFCONT.txt");
+    EXPECT_EQ(std::count(fcont.begin(), fcont.end(), '\n'), 2);
+    EXPECT_FALSE(Existe("erro.txt"));
+    EXPECT_TRUE(Mensagens.empty());
+}
+
+}  // namespace
+}  // namespace tavrel::teste
