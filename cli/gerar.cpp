@@ -5,10 +5,13 @@
 
 #include <Tavrel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +56,13 @@ public:
         const auto agora = std::chrono::steady_clock::now();
         if (agora - ultimo_ < std::chrono::milliseconds(200)) return;
         ultimo_ = agora;
-        const unsigned por_cento = total_ == 0 ? 100U : static_cast<unsigned>(bytes_lidos * 100 / total_);
-        std::fprintf(stderr, "\rtavrel: linha %ju (%u%%)   ", linha, por_cento);
+        // A pipe has no size to measure against: then the line number alone.
+        if (total_ == 0) {
+            std::fprintf(stderr, "\rtavrel: linha %ju   ", linha);
+        } else {
+            const auto por_cento = static_cast<unsigned>(std::min<std::uintmax_t>(bytes_lidos * 100 / total_, 100));
+            std::fprintf(stderr, "\rtavrel: linha %ju (%u%%)   ", linha, por_cento);
+        }
         visivel_ = true;
     }
 
@@ -73,14 +81,84 @@ private:
 };
 
 Progresso* progresso_atual = nullptr;
-std::uintmax_t mensagens_da_biblioteca = 0;
+
+// What the library said during the run. A full disk makes it say the same thing for every call, so
+// each distinct text is shown once, and failed writes are counted by file for the summary.
+struct Mensagens {
+    std::string caminho_fcont;  // the path the library names when a line cannot reach the file
+    std::map<std::string, std::uintmax_t> vistas;
+    std::map<std::string, std::uintmax_t> falhas_escrita;  // by path, in the library's own text
+    std::uintmax_t total = 0;
+    bool linha_nao_gravada = false;  // during the current call, SPEDFCONT.txt could not be written
+};
+Mensagens mensagens;
+
+constexpr std::string_view Falha_De_Escrita = "Erro ao tentar escrever no arquivo ";
 
 // The library's presenter: what it would show in a modal box goes to standard error.
 void TAVREL_CALL Exibe_Mensagem(const char* texto) {
+    const std::string_view recebido = texto == nullptr ? "" : texto;
+    ++mensagens.total;
+    if (recebido.starts_with(Falha_De_Escrita)) {
+        const std::string caminho(recebido.substr(Falha_De_Escrita.size()));
+        ++mensagens.falhas_escrita[caminho];
+        if (caminho == mensagens.caminho_fcont) mensagens.linha_nao_gravada = true;
+    }
+    if (++mensagens.vistas[std::string(recebido)] > 1) return;
     if (progresso_atual != nullptr) progresso_atual->Limpa();
-    ++mensagens_da_biblioteca;
-    std::fprintf(stderr, "Tavrel: %s\n", Latin1_Para_Utf8(texto == nullptr ? "" : texto).c_str());
+    std::fprintf(stderr, "Tavrel: %s\n", Latin1_Para_Utf8(recebido).c_str());
 }
+
+// Lines of a stream (a file, a pipe, standard input), read piece by piece. LF, CR LF and a lone CR
+// each end a line, as the editors of every platform write them.
+class Leitor_Linhas {
+public:
+    explicit Leitor_Linhas(std::FILE* fluxo) : fluxo_(fluxo) {}
+
+    bool Proxima(std::string& linha) {
+        linha.clear();
+        bool leu = false;
+        for (;;) {
+            if (inicio_ == fim_ && !Enche()) return leu;
+            if (pula_lf_) {
+                pula_lf_ = false;
+                if (bloco_[inicio_] == '\n') {
+                    ++inicio_;
+                    ++lidos_;
+                    continue;
+                }
+            }
+            leu = true;
+            size_t fim = inicio_;
+            while (fim < fim_ && bloco_[fim] != '\n' && bloco_[fim] != '\r') ++fim;
+            linha.append(bloco_ + inicio_, fim - inicio_);
+            lidos_ += fim - inicio_;
+            inicio_ = fim;
+            if (fim < fim_) {
+                pula_lf_ = bloco_[fim] == '\r';
+                ++inicio_;
+                ++lidos_;
+                return true;
+            }
+        }
+    }
+
+    std::uintmax_t Lidos() const { return lidos_; }
+    bool Falhou() const { return std::ferror(fluxo_) != 0; }
+
+private:
+    bool Enche() {
+        inicio_ = 0;
+        fim_ = std::fread(bloco_, 1, sizeof bloco_, fluxo_);
+        return fim_ > 0;
+    }
+
+    std::FILE* fluxo_;
+    char bloco_[1 << 16];
+    size_t inicio_ = 0, fim_ = 0;
+    bool pula_lf_ = false;
+    std::uintmax_t lidos_ = 0;
+};
 
 int Falha(const std::string& mensagem) {
     std::fprintf(stderr, "tavrel: %s\n", mensagem.c_str());
@@ -172,10 +250,16 @@ std::string Plural(std::size_t n, const char* singular, const char* plural) {
 
 int Gerar(const Opcoes_Gerar& opcoes) {
     std::error_code erro;
-    if (!fs::is_regular_file(opcoes.chamadas, erro))
-        return Falha("arquivo de chamadas não encontrado: " + opcoes.chamadas.string());
-    std::ifstream chamadas(opcoes.chamadas, std::ios::binary);
-    if (!chamadas) return Falha("não foi possível ler o arquivo de chamadas: " + opcoes.chamadas.string());
+    const bool da_entrada_padrao = opcoes.chamadas == "-";
+    const std::string nome_chamadas = da_entrada_padrao ? "entrada padrão" : opcoes.chamadas.string();
+    // A pipe, a terminal or a device reads as well as a file does; only a name with nothing behind
+    // it, or a directory, cannot be read.
+    if (!da_entrada_padrao) {
+        const auto tipo = fs::status(opcoes.chamadas, erro).type();
+        if (tipo == fs::file_type::not_found || tipo == fs::file_type::none)
+            return Falha("arquivo de chamadas não encontrado: " + nome_chamadas);
+        if (tipo == fs::file_type::directory) return Falha("o arquivo de chamadas é um diretório: " + nome_chamadas);
+    }
     if (!fs::is_directory(opcoes.saida, erro))
         return Falha("diretório de saída inexistente: " + opcoes.saida.string());
     if (!fs::is_directory(opcoes.entrada, erro))
@@ -184,31 +268,58 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     if (!fs::is_regular_file(opcoes.entrada / "municipio.res", erro))
         return Falha("lista de municípios municipio.res não encontrada em " + opcoes.entrada.string());
 
+    std::FILE* fluxo = da_entrada_padrao ? stdin : std::fopen(opcoes.chamadas.string().c_str(), "rb");
+    if (fluxo == nullptr) return Falha("não foi possível ler o arquivo de chamadas: " + nome_chamadas);
+    if (da_entrada_padrao) Modo_Binario(stdin);
+    struct Fecha {
+        std::FILE* f;
+        ~Fecha() {
+            if (f != stdin) std::fclose(f);
+        }
+    } fecha{fluxo};
+
     const std::string saida = Texto_Diretorio(opcoes.saida);
     const std::string entrada = Texto_Diretorio(opcoes.entrada);
     const std::string caminho_fcont = saida + Separador + "SPEDFCONT.txt";
     const std::string caminho_erro = saida + Separador + "erro.txt";
     const std::string caminho_log = saida + Separador + "log.txt";
 
-    Progresso progresso(E_Terminal(stderr), fs::file_size(opcoes.chamadas, erro));
+    // The start deletes the older output files: a calls file that is one of them, under whatever
+    // name or link, would be lost before it was read.
+    for (const std::string* caminho : {&caminho_fcont, &caminho_erro, &caminho_log}) {
+        if (Mesmo_Arquivo(fluxo, *caminho))
+            return Falha("o arquivo de chamadas (" + nome_chamadas + ") é o arquivo de saída " +
+                         Caminho_Completo(*caminho) + ", que a geração apagaria; copie-o ou escolha outra --saida");
+    }
+
+    const bool tamanho_conhecido = !da_entrada_padrao && fs::is_regular_file(opcoes.chamadas, erro);
+    Progresso progresso(E_Terminal(stderr), tamanho_conhecido ? fs::file_size(opcoes.chamadas, erro) : 0);
     progresso_atual = &progresso;
+    mensagens = Mensagens{};
+    mensagens.caminho_fcont = caminho_fcont;
     Define_Exibidor_Mensagem(Exibe_Mensagem);
     if (Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()) != 0) {
+        Define_Exibidor_Mensagem(nullptr);
         progresso_atual = nullptr;
         return Falha("a biblioteca recusou o início da geração");
     }
 
-    std::uintmax_t numero = 0, bytes_lidos = 0, recusados = 0, ignoradas = 0;
+    std::uintmax_t numero = 0, recusados = 0, nao_gravados = 0, ignoradas = 0;
+    Leitor_Linhas leitor(fluxo);
     std::string linha;
     std::string_view codigo;
     std::vector<const char*> argumentos;
-    while (std::getline(chamadas, linha)) {
+    while (leitor.Proxima(linha)) {
         ++numero;
-        bytes_lidos += linha.size() + 1;
-        progresso.Avanca(bytes_lidos, numero);
-        if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+        progresso.Avanca(leitor.Lidos(), numero);
         if (linha.find_first_not_of(" \t") == std::string::npos || linha.front() == '#') continue;
 
+        // The writers take C texts: a NUL would cut the argument short without a word.
+        if (linha.find('\0') != std::string::npos) {
+            Avisa_Linha(numero, "contém o byte NUL");
+            ++ignoradas;
+            continue;
+        }
         if (!Separa_Campos(linha, codigo, argumentos)) {
             Avisa_Linha(numero, "fora do formato |CODIGO|argumento|...|");
             ++ignoradas;
@@ -227,13 +338,18 @@ int Gerar(const Opcoes_Gerar& opcoes) {
             ++ignoradas;
             continue;
         }
-        if (registro->Chama(argumentos.data()) != 0) ++recusados;
+        mensagens.linha_nao_gravada = false;
+        if (registro->Chama(argumentos.data()) != 0) ++(mensagens.linha_nao_gravada ? nao_gravados : recusados);
     }
+    const bool leitura_falhou = leitor.Falhou();
     Finaliza_SPEDFCONT();
     progresso.Limpa();
     progresso_atual = nullptr;
     Define_Exibidor_Mensagem(nullptr);
+    if (leitura_falhou) std::fprintf(stderr, "tavrel: erro ao ler %s depois da linha %ju\n", nome_chamadas.c_str(), numero);
 
+    std::uintmax_t falhas_escrita = 0;
+    for (const auto& [caminho, vezes] : mensagens.falhas_escrita) falhas_escrita += vezes;
     const bool ha_erro = fs::exists(caminho_erro, erro);
     const auto observados = Observados_No_Log(caminho_log);
     std::printf("Linhas gravadas:           %ju\n", Conta_Linhas(caminho_fcont));
@@ -243,13 +359,26 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     else
         std::printf("Registros com observações: (log.txt ilegível)\n");
     if (ignoradas > 0) std::printf("Linhas ignoradas:          %ju\n", ignoradas);
-    if (mensagens_da_biblioteca > 0)
-        std::printf("Mensagens da biblioteca:   %ju (veja acima)\n", mensagens_da_biblioteca);
+    if (nao_gravados > 0)
+        std::printf("Registros não gravados:    %ju (falha de escrita em SPEDFCONT.txt)\n", nao_gravados);
+    if (falhas_escrita > 0) {
+        std::printf("Falhas de escrita:         %ju\n", falhas_escrita);
+        for (const auto& [caminho, vezes] : mensagens.falhas_escrita)
+            std::printf("  %s: %ju\n", Latin1_Para_Utf8(caminho).c_str(), vezes);
+    }
+    if (mensagens.total > 0) {
+        std::printf("Mensagens da biblioteca:   %ju", mensagens.total);
+        if (mensagens.vistas.size() < mensagens.total)
+            std::printf(", %s", Plural(mensagens.vistas.size(), "distinta", "distintas").c_str());
+        std::printf(" (veja acima)\n");
+    }
     std::printf("Arquivos:\n  %s\n  %s%s\n  %s\n", Caminho_Completo(caminho_fcont).c_str(),
                 Caminho_Completo(caminho_erro).c_str(), ha_erro ? "" : " (não gerado: nada recusado nem observado)",
                 Caminho_Completo(caminho_log).c_str());
     std::fflush(stdout);
-    return recusados > 0 ? Saida_Recusados : Saida_Ok;
+    if (falhas_escrita > 0) return Saida_Falha_Escrita;
+    if (leitura_falhou) return Saida_Erro;
+    return recusados > 0 || nao_gravados > 0 || ignoradas > 0 ? Saida_Recusados : Saida_Ok;
 }
 
 }  // namespace tavrel::cli

@@ -6,15 +6,16 @@
 namespace tavrel::cli {
 
 struct Opcoes_Gerar {
-    std::filesystem::path chamadas;  // one register per line: |CODE|arg1|...|
+    std::filesystem::path chamadas;  // one register per line: |CODE|arg1|...|; "-" is standard input
     std::filesystem::path saida;     // where SPEDFCONT.txt, erro.txt and log.txt go
     std::filesystem::path entrada;   // where municipio.res is read from
 };
 
 // Exit codes of the program.
 inline constexpr int Saida_Ok = 0;
-inline constexpr int Saida_Recusados = 1;  // at least one register was refused
-inline constexpr int Saida_Erro = 2;       // the run could not be made (missing file or directory)
+inline constexpr int Saida_Recusados = 1;       // a register was refused or a line ignored
+inline constexpr int Saida_Erro = 2;            // the run could not be made (missing file or directory)
+inline constexpr int Saida_Falha_Escrita = 3;   // an output file could not be written; wins over 1
 
 int Gerar(const Opcoes_Gerar& opcoes);
 

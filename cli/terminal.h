@@ -12,6 +12,10 @@ bool E_Terminal(std::FILE* fluxo);
 // Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
 void Modo_Binario(std::FILE* fluxo);
 
+// True when the open stream and the file at the path are one and the same file (same device and
+// file number), whatever names lead to them. False when the path names no file.
+bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
+
 // The directory of the running program, where the build and the installation put the
 // municipality list. Empty when it cannot be found out.
 std::filesystem::path Diretorio_Do_Programa(const char* argv0);

@@ -1,14 +1,15 @@
 /*
  * Tavrel: writes the SPED FCONT file register by register.
  *
- * Every text argument is a NUL-terminated Latin-1 string owned by the caller; a null pointer reads
- * as empty text. Register writers answer 0 when their line was written and -1 otherwise (refused,
- * not written, or no run active); validators answer 1 (valid) or 0 (invalid). No call ever throws
- * or aborts.
+ * Every text argument is a NUL-terminated 8-bit string owned by the caller, written into the files
+ * unchanged (Windows-1252 text); a null pointer reads as empty text. Register writers answer 0
+ * (written) or -1 (refused, or no run); Inicia_SPEDFCONT 0 (started), -1 (a run is already active)
+ * or -2 (the start failed, no run active); validators 1 (valid) or 0 (invalid), one byte. No call
+ * ever throws or aborts.
  *
- * One run at a time per loaded library:
+ * One run at a time per loaded library; calls from several threads are serialised:
  *   Inicia_SPEDFCONT(saida, entrada); Registro0000(...); ...; Registro9999(); Finaliza_SPEDFCONT();
- * Calls from several threads take turns; a message presenter may call back into the library.
+ * A message presenter may call back into the library.
  */
 #ifndef TAVREL_H
 #define TAVREL_H
@@ -37,7 +38,8 @@ extern "C" {
 
 typedef const char *Tavrel_Texto;
 
-/* Receives every message the library would show in a modal box (Latin-1 text). */
+/* Receives every message the library would show in a modal box (Windows-1252 text, valid during the
+ * call), on the caller's thread, inside the call that has the message. */
 typedef void(TAVREL_CALL *Tavrel_Exibidor_Mensagem)(const char *texto);
 
 /* Run control */
@@ -49,7 +51,8 @@ TAVREL_API int TAVREL_CALL Inicia_SPEDFCONT(Tavrel_Texto diretorio_saida, Tavrel
 TAVREL_API void TAVREL_CALL Finaliza_SPEDFCONT(void);
 TAVREL_API int TAVREL_CALL Info_Versao(void);
 TAVREL_API void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha);
-/* A null presenter restores the default (standard error on Linux, a message box on Windows). */
+/* Kept until replaced; a null presenter restores the default (standard error on Linux, a message box
+ * on Windows). */
 TAVREL_API void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor);
 
 /* Block 0 and block I */

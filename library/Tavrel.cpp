@@ -141,7 +141,8 @@ int TAVREL_CALL Registro9999(void) { return Escreve(R9999, {}); }
 unsigned char TAVREL_CALL vCNPJ(Tavrel_Texto v) { return Valida(tavrel::vCNPJ, v); }
 unsigned char TAVREL_CALL vCPF(Tavrel_Texto v) { return Valida(tavrel::vCPF, v); }
 unsigned char TAVREL_CALL vInscEst(Tavrel_Texto inscricao, Tavrel_Texto uf) {
-    return Protegido<unsigned char>(0, [&] { return static_cast<unsigned char>(tavrel::vInscEst(Texto(inscricao), Texto(uf)) ? 1 : 0); });
+    return Protegido<unsigned char>(
+        0, [&] { return static_cast<unsigned char>(tavrel::vInscEst(Texto(inscricao), Texto(uf)) ? 1 : 0); });
 }
 unsigned char TAVREL_CALL vUF(Tavrel_Texto v) { return Valida(tavrel::vUF, v); }
 unsigned char TAVREL_CALL vCEP(Tavrel_Texto v) { return Valida(tavrel::vCEP, v); }

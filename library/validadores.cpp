@@ -4,6 +4,7 @@
 
 #include "campos.h"
 #include "execucao.h"
+#include "inscricao_estadual.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel {
@@ -73,9 +74,8 @@ bool vCPF(std::string_view valor) {
     return Confere_Digitos(valor, 11, pesos1, pesos2, false);
 }
 
-// State registrations follow 27 different rules; the library accepts any value, as no register
-// it writes carries one through a check.
-bool vInscEst(std::string_view, std::string_view) { return true; }
+// No register writer calls it: it serves hosts that check a registration before they send it.
+bool vInscEst(std::string_view inscricao, std::string_view uf) { return Inscricao_Estadual_Valida(inscricao, uf); }
 
 bool vUF(std::string_view valor) {
     std::string uf = Filtra_Alfanumerico(valor);

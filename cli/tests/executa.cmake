@@ -3,10 +3,21 @@
 #   DIRETORIO      scratch directory, emptied first; the run's --saida unless SAIDA is given
 #   CHAMADAS       the CHAMADAS file (ignored when ITENS is given)
 #   ITENS          first write CHAMADAS with `tavrel exemplo-grande ITENS`
+#   CANO           with ITENS: pipe `tavrel exemplo-grande ITENS` into the run, which reads CANO
+#                  (- or /dev/stdin) instead of a file
+#   FINS_CR        rewrite CHAMADAS with a lone CR ending every line
+#   CHAMADAS_COMO  copy CHAMADAS into DIRETORIO under this name and run there with the default
+#                  --saida (.), passing ARGUMENTO (default: the same name), or reading it from
+#                  standard input when ARGUMENTO is -; the copy must come out unchanged
+#   DIRETORIOS     names of directories to make in DIRETORIO first (an output file that cannot be
+#                  written, whoever runs the test)
+#   DISCO_CHEIO    size of a tmpfs mounted on the output directory DIRETORIO/disco for the run alone
+#                  (a real full disk; mount or user namespaces, the test is skipped without them)
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
 #   CODIGO         expected exit code
 #   ERRO_REGEX     regular expression that standard error must match
+#   ERRO_UMA_VEZ   regular expression that standard error must match exactly once
 #   RESUMO_REGEX   regular expression that standard output must match
 #   FCONT_REGEX    regular expression that the produced SPEDFCONT.txt must match
 #   ESPERADOS      golden files; each is compared byte for byte with the produced file of its name
@@ -21,27 +32,76 @@ endmacro()
 file(REMOVE_RECURSE "${DIRETORIO}")
 file(MAKE_DIRECTORY "${DIRETORIO}")
 
-if(DEFINED ITENS)
+if(DEFINED ITENS AND NOT DEFINED CANO)
   set(CHAMADAS "${DIRETORIO}/chamadas.txt")
   execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} OUTPUT_FILE "${CHAMADAS}" RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "tavrel exemplo-grande ${ITENS} terminou com ${rc}")
   endif()
 endif()
+if(DEFINED FINS_CR)
+  file(READ "${CHAMADAS}" conteudo)
+  string(REPLACE "\n" "\r" conteudo "${conteudo}")
+  set(CHAMADAS "${DIRETORIO}/chamadas_cr.txt")
+  file(WRITE "${CHAMADAS}" "${conteudo}")
+endif()
+foreach(nome IN LISTS DIRETORIOS)
+  file(MAKE_DIRECTORY "${DIRETORIO}/${nome}")
+endforeach()
 
 # Dates and decimals follow the regional settings; the neutral locale gives the Brazilian ones the
 # expected files were made with, whatever the machine running the tests is set to.
 set(ENV{LC_ALL} C)
 
-if(NOT DEFINED SAIDA)
+if(DEFINED DISCO_CHEIO)
+  set(SAIDA "${DIRETORIO}/disco")
+  file(MAKE_DIRECTORY "${SAIDA}")
+elseif(NOT DEFINED SAIDA)
   set(SAIDA "${DIRETORIO}")
 endif()
-set(argumentos gerar "${CHAMADAS}" --saida "${SAIDA}")
+set(entrada_padrao "")
+if(DEFINED CANO)
+  set(argumentos gerar "${CANO}" --saida "${SAIDA}")
+elseif(DEFINED CHAMADAS_COMO)
+  file(COPY_FILE "${CHAMADAS}" "${DIRETORIO}/${CHAMADAS_COMO}")
+  if(NOT DEFINED ARGUMENTO)
+    set(ARGUMENTO "${CHAMADAS_COMO}")
+  endif()
+  if(ARGUMENTO STREQUAL "-")
+    set(entrada_padrao INPUT_FILE "${DIRETORIO}/${CHAMADAS_COMO}")
+  elseif(NOT ARGUMENTO STREQUAL CHAMADAS_COMO)
+    # Another name for the same file.
+    file(CREATE_LINK "${DIRETORIO}/${CHAMADAS_COMO}" "${DIRETORIO}/${ARGUMENTO}")
+  endif()
+  set(argumentos gerar "${ARGUMENTO}")
+else()
+  set(argumentos gerar "${CHAMADAS}" --saida "${SAIDA}")
+endif()
 if(DEFINED ENTRADA)
   list(APPEND argumentos --entrada "${ENTRADA}")
 endif()
-execute_process(COMMAND "${PROGRAMA}" ${argumentos}
-  WORKING_DIRECTORY "${DIRETORIO}" RESULT_VARIABLE rc OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
+set(prefixo "")
+if(DEFINED DISCO_CHEIO)
+  set(modo --mount --propagation private)
+  execute_process(COMMAND unshare ${modo} true RESULT_VARIABLE sem_raiz OUTPUT_QUIET ERROR_QUIET)
+  if(sem_raiz)
+    set(modo --user --map-root-user --mount --propagation private)
+    execute_process(COMMAND unshare ${modo} true RESULT_VARIABLE sem_namespace OUTPUT_QUIET ERROR_QUIET)
+    if(sem_namespace)
+      message("teste pulado: sem namespaces para montar um disco pequeno")
+      return()
+    endif()
+  endif()
+  set(prefixo unshare ${modo} sh -c "mount -t tmpfs -o size=${DISCO_CHEIO} tmpfs \"$0\" && exec \"$@\"" "${SAIDA}")
+endif()
+if(DEFINED CANO)
+  execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} COMMAND "${PROGRAMA}" ${argumentos}
+    WORKING_DIRECTORY "${DIRETORIO}" RESULTS_VARIABLE codigos OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
+  list(GET codigos 1 rc)
+else()
+  execute_process(COMMAND ${prefixo} "${PROGRAMA}" ${argumentos} ${entrada_padrao}
+    WORKING_DIRECTORY "${DIRETORIO}" RESULT_VARIABLE rc OUTPUT_VARIABLE saida_padrao ERROR_VARIABLE saida_erro)
+endif()
 message("--- saída padrão:\n${saida_padrao}--- erro padrão:\n${saida_erro}---")
 
 if(NOT "${rc}" STREQUAL "${CODIGO}")
@@ -49,6 +109,20 @@ if(NOT "${rc}" STREQUAL "${CODIGO}")
 endif()
 if(DEFINED ERRO_REGEX AND NOT saida_erro MATCHES "${ERRO_REGEX}")
   falha("erro padrão não casa com: ${ERRO_REGEX}")
+endif()
+if(DEFINED ERRO_UMA_VEZ)
+  string(REGEX MATCHALL "${ERRO_UMA_VEZ}" vezes "${saida_erro}")
+  list(LENGTH vezes n_vezes)
+  if(NOT n_vezes EQUAL 1)
+    falha("erro padrão casa ${n_vezes} vezes com: ${ERRO_UMA_VEZ}")
+  endif()
+endif()
+if(DEFINED CHAMADAS_COMO)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${DIRETORIO}/${CHAMADAS_COMO}" "${CHAMADAS}"
+    RESULT_VARIABLE difere)
+  if(difere)
+    falha("o arquivo de chamadas ${CHAMADAS_COMO} foi alterado ou apagado")
+  endif()
 endif()
 if(DEFINED RESUMO_REGEX AND NOT saida_padrao MATCHES "${RESUMO_REGEX}")
   falha("saída padrão não casa com: ${RESUMO_REGEX}")

@@ -160,6 +160,8 @@ static void Validadores(void) {
         Espera((*casos[i].funcao)(casos[i].valor), casos[i].esperado, chamada);
     }
     Espera(T.vInscEst("", ""), 1, "vInscEst(\"\", \"\")");
+    Espera(T.vInscEst("110.042.490.114|", "sp"), 1, "vInscEst(\"110.042.490.114|\", \"sp\")");
+    Espera(T.vInscEst("110.042.490.115", "SP"), 0, "vInscEst(\"110.042.490.115\", \"SP\")");
     SEM_MENSAGEM("validadores");
 }
 

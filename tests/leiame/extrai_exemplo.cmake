@@ -1,0 +1,38 @@
+# The README's host examples are compiled as they stand there: each is the first fenced block after
+# a marker line "<!-- exemplo testado: NOME -->", which renders as nothing.
+function(extrai_exemplo leiame nome destino)
+  file(READ "${leiame}" texto)
+  set(marca "<!-- exemplo testado: ${nome} -->\n")
+  string(FIND "${texto}" "${marca}" inicio)
+  if(inicio EQUAL -1)
+    message(FATAL_ERROR "${leiame}: no line \"<!-- exemplo testado: ${nome} -->\"")
+  endif()
+  string(SUBSTRING "${texto}" ${inicio} -1 texto)
+  string(FIND "${texto}" "\n```" abertura)
+  if(abertura EQUAL -1)
+    message(FATAL_ERROR "${leiame}: no code block after the marker of ${nome}")
+  endif()
+  math(EXPR abertura "${abertura} + 4")
+  string(SUBSTRING "${texto}" ${abertura} -1 texto)
+  string(FIND "${texto}" "\n" fim_da_abertura)
+  math(EXPR fim_da_abertura "${fim_da_abertura} + 1")
+  string(SUBSTRING "${texto}" ${fim_da_abertura} -1 texto)
+  string(FIND "${texto}" "\n```" fecho)
+  if(fecho EQUAL -1)
+    message(FATAL_ERROR "${leiame}: the code block of ${nome} is not closed")
+  endif()
+  math(EXPR fecho "${fecho} + 1")
+  string(SUBSTRING "${texto}" 0 ${fecho} bloco)
+  file(WRITE "${destino}" "${bloco}")
+endfunction()
+
+# A locale whose dates are month/day/year, compiled here so that the examples meet it on any
+# machine: an example that does not pin its regional settings has its day/month/year dates refused.
+function(prepara_locale_americano pasta)
+  file(MAKE_DIRECTORY "${pasta}")
+  execute_process(COMMAND localedef -i en_US -f UTF-8 "${pasta}/en_US.UTF-8"
+                  RESULT_VARIABLE r OUTPUT_VARIABLE saida ERROR_VARIABLE saida)
+  if(NOT EXISTS "${pasta}/en_US.UTF-8/LC_TIME")
+    message(FATAL_ERROR "localedef could not build en_US.UTF-8 (package locales): ${r} ${saida}")
+  endif()
+endfunction()
