@@ -30,22 +30,6 @@ constexpr char Separador = '\\';
 constexpr char Separador = '/';
 #endif
 
-// Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
-std::string Latin1_Para_Utf8(std::string_view texto) {
-    std::string utf8;
-    utf8.reserve(texto.size() + texto.size() / 4);
-    for (const char c : texto) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return utf8;
-}
-
 // Progress on standard error, only for a person watching a terminal; redirected runs stay quiet.
 class Progresso {
 public:

@@ -2,6 +2,7 @@
 // but no host program of their own, and for batch use.
 #include "exemplo_grande.h"
 #include "gerar.h"
+#include "leiaute.h"
 #include "terminal.h"
 
 #include <Tavrel.h>
@@ -27,6 +28,10 @@ constexpr const char* Uso =
     "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado ou linha\n"
     "      ignorada; 2 arquivo ou diretório ausente, ou CHAMADAS é um dos arquivos de saída;\n"
     "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n"
+    "  tavrel leiaute [CODIGO]\n"
+    "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
+    "      tamanho, rótulo e verificações), na ordem dos argumentos da função RegistroCODIGO;\n"
+    "      sem CODIGO, lista os registros.\n"
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
     "  tavrel --versao\n";
@@ -70,11 +75,25 @@ int Comando_Exemplo_Grande(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
+int Comando_Leiaute(int argc, char** argv) {
+    if (argc > 3) return Erro_De_Uso("leiaute recebe no máximo um código de registro");
+    std::string codigo = argc == 3 ? argv[2] : "";
+    for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (argc == 2) {
+        Lista_Leiautes(stdout);
+    } else if (!Mostra_Leiaute(stdout, codigo)) {
+        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n", argv[2]);
+        return Saida_Erro;
+    }
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
     if (comando == "gerar") return Comando_Gerar(argc, argv);
+    if (comando == "leiaute") return Comando_Leiaute(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
     if (comando == "--versao") {
         std::printf("tavrel, biblioteca Tavrel versão %d\n", Info_Versao());

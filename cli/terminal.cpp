@@ -49,6 +49,21 @@ bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
 #endif
 }
 
+std::string Latin1_Para_Utf8(std::string_view texto) {
+    std::string utf8;
+    utf8.reserve(texto.size() + texto.size() / 4);
+    for (const char c : texto) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
 std::filesystem::path Diretorio_Do_Programa(const char* argv0) {
     std::error_code erro;
 #if defined(_WIN32)

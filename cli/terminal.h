@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace tavrel::cli {
 
@@ -15,6 +17,9 @@ void Modo_Binario(std::FILE* fluxo);
 // True when the open stream and the file at the path are one and the same file (same device and
 // file number), whatever names lead to them. False when the path names no file.
 bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
+
+// Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
+std::string Latin1_Para_Utf8(std::string_view texto);
 
 // The directory of the running program, where the build and the installation put the
 // municipality list. Empty when it cannot be found out.

@@ -55,70 +55,135 @@ TAVREL_API void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha);
  * on Windows). */
 TAVREL_API void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor);
 
+/* Register writers. The comment above each lists its parameters in order, named after the layout's
+ * fields in lower case, with the kind and size that `tavrel leiaute CODIGO` shows:
+ *   Texto          free text, cut at the size
+ *   Inteiro        digits
+ *   Valor          an amount with a decimal comma and no thousands separator: "1234,56"
+ *   Data           DDMMAAAA digits: "31122011"
+ *   Data regional  a date in the regional short format ("31/12/2011" under Brazilian settings),
+ *                  written as DDMMAAAA
+ *   Indicador      a code of the layout's list; the writer checks those it has a validator for
+ * The writer keeps only digits and commas in Inteiro and Valor fields.
+ */
+
 /* Block 0 and block I */
+/* dt_ini Data regional, dt_fin Data regional, nome Texto 255, cnpj Inteiro 14, uf Indicador 2, ie Texto 255,
+ * cod_mun Inteiro 7, im Texto 255, ind_sit_esp Indicador 1, ind_ini_per Indicador 1. */
 TAVREL_API int TAVREL_CALL Registro0000(Tavrel_Texto dt_ini, Tavrel_Texto dt_fin, Tavrel_Texto nome,
-                                        Tavrel_Texto cnpj, Tavrel_Texto uf, Tavrel_Texto ie,
-                                        Tavrel_Texto cod_mun, Tavrel_Texto im, Tavrel_Texto ind_sit_esp,
-                                        Tavrel_Texto ind_ini_per);
+                                        Tavrel_Texto cnpj, Tavrel_Texto uf, Tavrel_Texto ie, Tavrel_Texto cod_mun,
+                                        Tavrel_Texto im, Tavrel_Texto ind_sit_esp, Tavrel_Texto ind_ini_per);
+/* ind_dad Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroI001(Tavrel_Texto ind_dad);
+/* dt_alt Data, cod_nat Indicador 2, ind_cta Indicador 1, nivel Inteiro 255, cod_cta Texto 255,
+ * cod_cta_sup Texto 255, cta Texto 255. */
 TAVREL_API int TAVREL_CALL RegistroI050(Tavrel_Texto dt_alt, Tavrel_Texto cod_nat, Tavrel_Texto ind_cta,
                                         Tavrel_Texto nivel, Tavrel_Texto cod_cta, Tavrel_Texto cod_cta_sup,
                                         Tavrel_Texto cta);
-TAVREL_API int TAVREL_CALL RegistroI051(Tavrel_Texto cod_ent_ref, Tavrel_Texto cod_ccus,
-                                        Tavrel_Texto cod_cta_ref);
+/* cod_ent_ref Indicador 2, cod_ccus Texto 255, cod_cta_ref Texto 255. */
+TAVREL_API int TAVREL_CALL RegistroI051(Tavrel_Texto cod_ent_ref, Tavrel_Texto cod_ccus, Tavrel_Texto cod_cta_ref);
+/* cod_hist Texto 255, descr_hist Texto 255. */
 TAVREL_API int TAVREL_CALL RegistroI075(Tavrel_Texto cod_hist, Tavrel_Texto descr_hist);
+/* dt_alt Data, cod_ccus Texto 255, ccus Texto 255. */
 TAVREL_API int TAVREL_CALL RegistroI100(Tavrel_Texto dt_alt, Tavrel_Texto cod_ccus, Tavrel_Texto ccus);
+/* dt_ini Data regional, dt_fin Data regional. */
 TAVREL_API int TAVREL_CALL RegistroI150(Tavrel_Texto dt_ini, Tavrel_Texto dt_fin);
+/* cod_cta Texto 255, cod_ccus Texto 255, vl_sld_ini Valor 19, ind_dc_ini Indicador 1, vl_deb Valor 19,
+ * vl_cred Valor 19, vl_sld_fin Valor 19, ind_dc_fin Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroI155(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto vl_sld_ini,
                                         Tavrel_Texto ind_dc_ini, Tavrel_Texto vl_deb, Tavrel_Texto vl_cred,
                                         Tavrel_Texto vl_sld_fin, Tavrel_Texto ind_dc_fin);
+/* cod_cta_ref Texto 255, vl_deb Valor 19, vl_cred Valor 19. */
 TAVREL_API int TAVREL_CALL RegistroI156(Tavrel_Texto cod_cta_ref, Tavrel_Texto vl_deb, Tavrel_Texto vl_cred);
+/* num_lcto Texto 255, dt_lcto Data regional, vl_lcto Valor 19, ind_lcto Indicador 2. */
 TAVREL_API int TAVREL_CALL RegistroI200(Tavrel_Texto num_lcto, Tavrel_Texto dt_lcto, Tavrel_Texto vl_lcto,
                                         Tavrel_Texto ind_lcto);
+/* cod_cta Texto 255, cod_ccus Texto 255, vl_dc Valor 19, ind_dc Indicador 1, num_arq Texto 255,
+ * cod_hist_pad Texto 255, hist Texto 255, cod_part Texto 255. */
 TAVREL_API int TAVREL_CALL RegistroI250(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto vl_dc,
                                         Tavrel_Texto ind_dc, Tavrel_Texto num_arq, Tavrel_Texto cod_hist_pad,
                                         Tavrel_Texto hist, Tavrel_Texto cod_part);
+/* cod_cta_ref Texto 255, vl_dc Valor 19, ind_dc Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroI256(Tavrel_Texto cod_cta_ref, Tavrel_Texto vl_dc, Tavrel_Texto ind_dc);
+/* dt_res Data regional. */
 TAVREL_API int TAVREL_CALL RegistroI350(Tavrel_Texto dt_res);
+/* cod_cta Texto 255, cod_ccus Texto 255, vl_cta Valor 19, ind_dc Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroI355(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto vl_cta,
                                         Tavrel_Texto ind_dc);
+/* cod_cta_ref Texto 255, vl_cta Valor 19, ind_dc Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroI356(Tavrel_Texto cod_cta_ref, Tavrel_Texto vl_cta, Tavrel_Texto ind_dc);
 
 /* Block J */
+/* ind_dad Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroJ001(Tavrel_Texto ind_dad);
+/* ident_nom Texto 255, ident_cpf_cnpj Inteiro 11 or 14, ident_qualif Texto 255, cod_assin Indicador 3,
+ * ind_crc Texto 255. */
 TAVREL_API int TAVREL_CALL RegistroJ930(Tavrel_Texto ident_nom, Tavrel_Texto ident_cpf_cnpj,
-                                        Tavrel_Texto ident_qualif, Tavrel_Texto cod_assin,
-                                        Tavrel_Texto ind_crc);
+                                        Tavrel_Texto ident_qualif, Tavrel_Texto cod_assin, Tavrel_Texto ind_crc);
 
 /* Block M */
+/* ind_dad Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroM001(Tavrel_Texto ind_dad);
+/* quali_pj Indicador 2, tipo_escrit Indicador 1, nro_rec_anterior Texto 41, id_escr_per_ant Texto 40,
+ * sit_sld_per_ant Indicador 1, ind_lcto_ini_sld Indicador 1, form_apur Indicador 1, form_tribut Indicador 1,
+ * trim_luc_arb Texto 4, form_trib_tri Texto 4. */
 TAVREL_API int TAVREL_CALL RegistroM020(Tavrel_Texto quali_pj, Tavrel_Texto tipo_escrit,
                                         Tavrel_Texto nro_rec_anterior, Tavrel_Texto id_escr_per_ant,
-                                        Tavrel_Texto sit_sld_per_ant, Tavrel_Texto ind_lcto_inicio_sld,
-                                        Tavrel_Texto forma_apur, Tavrel_Texto forma_trib,
-                                        Tavrel_Texto trim_lucr_arb, Tavrel_Texto forma_trib_trim);
+                                        Tavrel_Texto sit_sld_per_ant, Tavrel_Texto ind_lcto_ini_sld,
+                                        Tavrel_Texto form_apur, Tavrel_Texto form_tribut, Tavrel_Texto trim_luc_arb,
+                                        Tavrel_Texto form_trib_tri);
+/* cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_fin_fc Valor 19, ind_dc_fin_fc Indicador 1,
+ * vl_sld_fin_soc Valor 19, ind_dc_fin_soc Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroM025(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto cod_cta_ref,
                                         Tavrel_Texto vl_sld_fin_fc, Tavrel_Texto ind_dc_fin_fc,
                                         Tavrel_Texto vl_sld_fin_soc, Tavrel_Texto ind_dc_fin_soc);
+/* ind_per Indicador 3, vl_luc_liq Valor 19, ind_luc_liq Indicador 1. */
 TAVREL_API int TAVREL_CALL RegistroM030(Tavrel_Texto ind_per, Tavrel_Texto vl_luc_liq, Tavrel_Texto ind_luc_liq);
-TAVREL_API int TAVREL_CALL RegistroM155(
-    Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5, Tavrel_Texto a6,
-    Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10, Tavrel_Texto a11, Tavrel_Texto a12,
-    Tavrel_Texto a13, Tavrel_Texto a14, Tavrel_Texto a15, Tavrel_Texto a16, Tavrel_Texto a17, Tavrel_Texto a18,
-    Tavrel_Texto a19, Tavrel_Texto a20, Tavrel_Texto a21, Tavrel_Texto a22, Tavrel_Texto a23, Tavrel_Texto a24,
-    Tavrel_Texto a25, Tavrel_Texto a26, Tavrel_Texto a27, Tavrel_Texto a28, Tavrel_Texto a29, Tavrel_Texto a30,
-    Tavrel_Texto a31, Tavrel_Texto a32, Tavrel_Texto a33);
-TAVREL_API int TAVREL_CALL RegistroM355(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4,
-                                        Tavrel_Texto a5, Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8,
-                                        Tavrel_Texto a9, Tavrel_Texto a10, Tavrel_Texto a11);
+/* cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_ini_soc Valor 19,
+ * ind_dc_ini_soc Indicador 1, vl_deb_is Valor 19, vl_cred_is Valor 19, vl_sld_ini_soc_aj Valor 19,
+ * ind_dc_ini_soc_aj Indicador 1, vl_sld_ini_fc Valor 19, ind_dc_ini_fc Indicador 1, vl_deb_if Valor 19,
+ * vl_cred_if Valor 19, vl_sld_ini_fc_aj Valor 19, ind_dc_ini_fc_aj Indicador 1, vl_deb_cont Valor 19,
+ * vl_cred_cont Valor 19, vl_deb_exp Valor 19, vl_cred_exp Valor 19, vl_deb_inc Valor 19, vl_cred_inc Valor 19,
+ * vl_deb_tr Valor 19, vl_cred_tr Valor 19, vl_deb_tf Valor 19, vl_cred_tf Valor 19, vl_deb_ts Valor 19,
+ * vl_cred_ts Valor 19, vl_deb_ef Valor 19, vl_cred_ef Valor 19, vl_sld_fin_fc Valor 19, ind_dc_fin_fc Indicador 1,
+ * vl_sld_fin_soc Valor 19, ind_dc_fin_soc Indicador 1. */
+TAVREL_API int TAVREL_CALL RegistroM155(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto cod_cta_ref,
+                                        Tavrel_Texto vl_sld_ini_soc, Tavrel_Texto ind_dc_ini_soc,
+                                        Tavrel_Texto vl_deb_is, Tavrel_Texto vl_cred_is,
+                                        Tavrel_Texto vl_sld_ini_soc_aj, Tavrel_Texto ind_dc_ini_soc_aj,
+                                        Tavrel_Texto vl_sld_ini_fc, Tavrel_Texto ind_dc_ini_fc,
+                                        Tavrel_Texto vl_deb_if, Tavrel_Texto vl_cred_if,
+                                        Tavrel_Texto vl_sld_ini_fc_aj, Tavrel_Texto ind_dc_ini_fc_aj,
+                                        Tavrel_Texto vl_deb_cont, Tavrel_Texto vl_cred_cont,
+                                        Tavrel_Texto vl_deb_exp, Tavrel_Texto vl_cred_exp, Tavrel_Texto vl_deb_inc,
+                                        Tavrel_Texto vl_cred_inc, Tavrel_Texto vl_deb_tr, Tavrel_Texto vl_cred_tr,
+                                        Tavrel_Texto vl_deb_tf, Tavrel_Texto vl_cred_tf, Tavrel_Texto vl_deb_ts,
+                                        Tavrel_Texto vl_cred_ts, Tavrel_Texto vl_deb_ef, Tavrel_Texto vl_cred_ef,
+                                        Tavrel_Texto vl_sld_fin_fc, Tavrel_Texto ind_dc_fin_fc,
+                                        Tavrel_Texto vl_sld_fin_soc, Tavrel_Texto ind_dc_fin_soc);
+/* cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_fin_soc Valor 19,
+ * ind_dc_fin_soc Indicador 1, vl_deb_exp Valor 19, vl_cred_exp Valor 19, vl_deb_inc Valor 19,
+ * vl_cred_inc Valor 19, vl_sld_fin_fc Valor 19, ind_dc_fin_fc Indicador 1. */
+TAVREL_API int TAVREL_CALL RegistroM355(Tavrel_Texto cod_cta, Tavrel_Texto cod_ccus, Tavrel_Texto cod_cta_ref,
+                                        Tavrel_Texto vl_sld_fin_soc, Tavrel_Texto ind_dc_fin_soc,
+                                        Tavrel_Texto vl_deb_exp, Tavrel_Texto vl_cred_exp, Tavrel_Texto vl_deb_inc,
+                                        Tavrel_Texto vl_cred_inc, Tavrel_Texto vl_sld_fin_fc,
+                                        Tavrel_Texto ind_dc_fin_fc);
 
 /* Block closing and file totals */
+/* No arguments: the library computes QTD_LIN_I. */
 TAVREL_API int TAVREL_CALL RegistroI990(void);
+/* No arguments: the library computes QTD_LIN_J. */
 TAVREL_API int TAVREL_CALL RegistroJ990(void);
+/* No arguments: the library computes QTD_LIN_M. */
 TAVREL_API int TAVREL_CALL RegistroM990(void);
+/* ind_dad Indicador 1. */
 TAVREL_API int TAVREL_CALL Registro9001(Tavrel_Texto ind_dad);
+/* No arguments: the library computes REG_BLC and QTD_REG_BLC. */
 TAVREL_API int TAVREL_CALL Registro9900(void);
+/* No arguments: the library computes QTD_LIN_9. */
 TAVREL_API int TAVREL_CALL Registro9990(void);
+/* No arguments: the library computes QTD_LIN. */
 TAVREL_API int TAVREL_CALL Registro9999(void);
 
 /* Identity and location validators */

@@ -1,0 +1,347 @@
+"""Tavrel from Python: writes the SPED FCONT file register by register through libTavrel.
+
+    import tavrel
+
+    with tavrel.Execucao("/tmp/fcont", "/usr/share/tavrel"):
+        tavrel.Registro0000("01/01/2011", "31/12/2011", "Comércio Ltda", "11222333000181", "BA", "",
+                            "2927408", "", "1", "1")
+        tavrel.RegistroI001(ind_dad="0")
+        ...
+
+Texts are `str` (sent as Windows-1252, the bytes the files hold), `bytes` (sent unchanged) or None
+(empty). Writers answer True (written) or False (refused: erro.txt says why), or raise `Recusado`
+with estrito=True. Validators answer bool. The library is the file named by the environment
+variable TAVREL_BIBLIOTECA when it is set, otherwise the installed one.
+"""
+
+import ctypes
+import inspect
+import os
+import sys
+
+__all__ = [
+    "Erro", "TextoInvalido", "Recusado", "InicioRecusado", "ExecucaoAtiva", "InicioFalhou", "Execucao",
+    "EXPORTACOES", "Define_Exibidor_Mensagem",
+]
+
+# Every export of Tavrel.h: name, result ("int", "void" or "byte", the validators' one-byte answer)
+# and parameter names, in the header's order. A test compares this table with the header.
+EXPORTACOES = (
+    ("Inicia_SPEDFCONT", "int", ("diretorio_saida", "diretorio_entrada")),
+    ("Finaliza_SPEDFCONT", "void", ()),
+    ("Info_Versao", "int", ()),
+    ("Trata_SPEDFCONT", "void", ("linha",)),
+    ("Define_Exibidor_Mensagem", "void", ("exibidor",)),
+    ("Registro0000", "int", ("dt_ini", "dt_fin", "nome", "cnpj", "uf", "ie", "cod_mun", "im", "ind_sit_esp",
+                             "ind_ini_per")),
+    ("RegistroI001", "int", ("ind_dad",)),
+    ("RegistroI050", "int", ("dt_alt", "cod_nat", "ind_cta", "nivel", "cod_cta", "cod_cta_sup", "cta")),
+    ("RegistroI051", "int", ("cod_ent_ref", "cod_ccus", "cod_cta_ref")),
+    ("RegistroI075", "int", ("cod_hist", "descr_hist")),
+    ("RegistroI100", "int", ("dt_alt", "cod_ccus", "ccus")),
+    ("RegistroI150", "int", ("dt_ini", "dt_fin")),
+    ("RegistroI155", "int", ("cod_cta", "cod_ccus", "vl_sld_ini", "ind_dc_ini", "vl_deb", "vl_cred", "vl_sld_fin",
+                             "ind_dc_fin")),
+    ("RegistroI156", "int", ("cod_cta_ref", "vl_deb", "vl_cred")),
+    ("RegistroI200", "int", ("num_lcto", "dt_lcto", "vl_lcto", "ind_lcto")),
+    ("RegistroI250", "int", ("cod_cta", "cod_ccus", "vl_dc", "ind_dc", "num_arq", "cod_hist_pad", "hist",
+                             "cod_part")),
+    ("RegistroI256", "int", ("cod_cta_ref", "vl_dc", "ind_dc")),
+    ("RegistroI350", "int", ("dt_res",)),
+    ("RegistroI355", "int", ("cod_cta", "cod_ccus", "vl_cta", "ind_dc")),
+    ("RegistroI356", "int", ("cod_cta_ref", "vl_cta", "ind_dc")),
+    ("RegistroJ001", "int", ("ind_dad",)),
+    ("RegistroJ930", "int", ("ident_nom", "ident_cpf_cnpj", "ident_qualif", "cod_assin", "ind_crc")),
+    ("RegistroM001", "int", ("ind_dad",)),
+    ("RegistroM020", "int", ("quali_pj", "tipo_escrit", "nro_rec_anterior", "id_escr_per_ant", "sit_sld_per_ant",
+                             "ind_lcto_ini_sld", "form_apur", "form_tribut", "trim_luc_arb", "form_trib_tri")),
+    ("RegistroM025", "int", ("cod_cta", "cod_ccus", "cod_cta_ref", "vl_sld_fin_fc", "ind_dc_fin_fc",
+                             "vl_sld_fin_soc", "ind_dc_fin_soc")),
+    ("RegistroM030", "int", ("ind_per", "vl_luc_liq", "ind_luc_liq")),
+    ("RegistroM155", "int", ("cod_cta", "cod_ccus", "cod_cta_ref", "vl_sld_ini_soc", "ind_dc_ini_soc", "vl_deb_is",
+                             "vl_cred_is", "vl_sld_ini_soc_aj", "ind_dc_ini_soc_aj", "vl_sld_ini_fc",
+                             "ind_dc_ini_fc", "vl_deb_if", "vl_cred_if", "vl_sld_ini_fc_aj", "ind_dc_ini_fc_aj",
+                             "vl_deb_cont", "vl_cred_cont", "vl_deb_exp", "vl_cred_exp", "vl_deb_inc",
+                             "vl_cred_inc", "vl_deb_tr", "vl_cred_tr", "vl_deb_tf", "vl_cred_tf", "vl_deb_ts",
+                             "vl_cred_ts", "vl_deb_ef", "vl_cred_ef", "vl_sld_fin_fc", "ind_dc_fin_fc",
+                             "vl_sld_fin_soc", "ind_dc_fin_soc")),
+    ("RegistroM355", "int", ("cod_cta", "cod_ccus", "cod_cta_ref", "vl_sld_fin_soc", "ind_dc_fin_soc", "vl_deb_exp",
+                             "vl_cred_exp", "vl_deb_inc", "vl_cred_inc", "vl_sld_fin_fc", "ind_dc_fin_fc")),
+    ("RegistroI990", "int", ()),
+    ("RegistroJ990", "int", ()),
+    ("RegistroM990", "int", ()),
+    ("Registro9001", "int", ("ind_dad",)),
+    ("Registro9900", "int", ()),
+    ("Registro9990", "int", ()),
+    ("Registro9999", "int", ()),
+    ("vCNPJ", "byte", ("valor",)),
+    ("vCPF", "byte", ("valor",)),
+    ("vInscEst", "byte", ("inscricao", "uf")),
+    ("vUF", "byte", ("valor",)),
+    ("vCEP", "byte", ("valor",)),
+    ("vCod_Municipio", "byte", ("valor",)),
+    ("vCod_Leiaute", "byte", ("valor",)),
+    ("vMovimento", "byte", ("valor",)),
+    ("vIND_SIT_ESP", "byte", ("valor",)),
+    ("vIND_INI_PER", "byte", ("valor",)),
+    ("vIND_LCTO", "byte", ("valor",)),
+    ("vIND_DC", "byte", ("valor",)),
+    ("vCOD_ASSIN", "byte", ("valor",)),
+    ("vQUALI_PJ", "byte", ("valor",)),
+    ("vTIPO_ESCRIT", "byte", ("valor",)),
+    ("vSit_Saldo_Escrituracao", "byte", ("valor",)),
+    ("vIndicativo_Permissao", "byte", ("valor",)),
+    ("vForma_Apuracao", "byte", ("valor",)),
+    ("vIND_CTA", "byte", ("valor",)),
+    ("vForma_Tributacao", "byte", ("valor",)),
+    ("vIndicador_Situacao", "byte", ("valor",)),
+    ("vIND_PER", "byte", ("valor",)),
+    ("vIndicador_Lucro", "byte", ("valor",)),
+    ("vIND_MOV", "byte", ("valor",)),
+)
+
+_WINDOWS = sys.platform == "win32"
+# 32-bit Windows exports are __stdcall; elsewhere the two loaders are the same.
+_Carregador = ctypes.WinDLL if _WINDOWS else ctypes.CDLL
+_TipoFuncao = ctypes.WINFUNCTYPE if _WINDOWS else ctypes.CFUNCTYPE
+_INSTALADAS = ("Tavrel.dll",) if _WINDOWS else ("libTavrel.so.1", "libTavrel.so")
+_CODIFICACAO = "cp1252"  # what a Brazilian Windows host sends, and what the files hold
+
+
+class Erro(Exception):
+    """Base of the errors this package raises."""
+
+
+class TextoInvalido(Erro, ValueError):
+    """A text argument cannot cross the interface: a character outside Windows-1252, or a NUL."""
+
+
+class Recusado(Erro):
+    """A register writer refused its register (raised only when asked, with estrito=True)."""
+
+    def __init__(self, funcao, resultado):
+        self.funcao = funcao
+        self.resultado = resultado
+        super().__init__(f"{funcao} respondeu {resultado}: registro recusado (o motivo está em erro.txt) "
+                         f"ou nenhuma geração ativa")
+
+
+class InicioRecusado(Erro):
+    """Inicia_SPEDFCONT did not start a run; `resultado` is its answer."""
+
+    def __init__(self, resultado, mensagem):
+        self.resultado = resultado
+        super().__init__(f"Inicia_SPEDFCONT respondeu {resultado}: {mensagem}")
+
+
+class ExecucaoAtiva(InicioRecusado):
+    """-1: a run is already active in this process; it goes on unchanged."""
+
+
+class InicioFalhou(InicioRecusado):
+    """-2: the start failed (a folder or municipio.res missing, an old output file that cannot be
+    deleted); the presenter got the library's message and no run is active."""
+
+
+def _carrega():
+    caminho = os.environ.get("TAVREL_BIBLIOTECA")
+    if caminho:
+        try:
+            return _Carregador(caminho)
+        except OSError as erro:
+            raise ImportError(f"TAVREL_BIBLIOTECA={caminho!r}: a biblioteca não pôde ser carregada: {erro}") from erro
+    erros = []
+    for nome in _INSTALADAS:
+        try:
+            return _Carregador(nome)
+        except OSError as erro:
+            erros.append(f"{nome}: {erro}")
+    raise ImportError("biblioteca Tavrel não encontrada (" + "; ".join(erros) +
+                      "); instale-a ou defina TAVREL_BIBLIOTECA com o caminho do arquivo")
+
+
+_biblioteca = _carrega()
+
+_Exibidor = _TipoFuncao(None, ctypes.c_char_p)
+_RESULTADOS = {"int": ctypes.c_int, "void": None, "byte": ctypes.c_ubyte}
+
+for _nome, _resultado, _parametros in EXPORTACOES:
+    _funcao = getattr(_biblioteca, _nome)
+    _funcao.restype = _RESULTADOS[_resultado]
+    _funcao.argtypes = [_Exibidor] if _nome == "Define_Exibidor_Mensagem" else [ctypes.c_char_p] * len(_parametros)
+
+
+def _texto(funcao, parametro, valor):
+    """The bytes a text argument crosses as: str in Windows-1252, bytes unchanged, None as a null pointer."""
+    if valor is None:
+        return None
+    if isinstance(valor, str):
+        try:
+            dados = valor.encode(_CODIFICACAO)
+        except UnicodeEncodeError as erro:
+            caractere = valor[erro.start]
+            raise TextoInvalido(
+                f"{funcao}: o argumento {parametro} tem o caractere {caractere!r} (U+{ord(caractere):04X}, "
+                f"posição {erro.start}), que Windows-1252 não representa") from None
+    elif isinstance(valor, (bytes, bytearray)):
+        dados = bytes(valor)
+    else:
+        raise TypeError(f"{funcao}: o argumento {parametro} deve ser str, bytes ou None, não {type(valor).__name__}")
+    if b"\0" in dados:
+        raise TextoInvalido(f"{funcao}: o argumento {parametro} tem um caractere NUL, que terminaria o texto ali")
+    return dados
+
+
+def _pasta(funcao, parametro, valor):
+    """A folder: on Linux the name the file system uses (a str path as os.fsencode gives it, which the
+    library takes as it is), on Windows the ANSI code page's bytes, as any other text."""
+    if isinstance(valor, os.PathLike):
+        valor = os.fspath(valor)
+    if isinstance(valor, str) and not _WINDOWS:
+        valor = os.fsencode(valor)
+    return _texto(funcao, parametro, valor)
+
+
+def _assinatura(parametros, *apenas_nome):
+    campos = [inspect.Parameter(p, inspect.Parameter.POSITIONAL_OR_KEYWORD) for p in parametros]
+    campos += [inspect.Parameter(p, inspect.Parameter.KEYWORD_ONLY, default=None) for p in apenas_nome]
+    return inspect.Signature(campos)
+
+
+# Writers called with estrito=None follow the run's choice (Execucao(..., estrito=True)).
+_estrito = False
+
+
+def _escritor(nome, parametros):
+    funcao_c = getattr(_biblioteca, nome)
+    assinatura = _assinatura(parametros, "estrito")
+
+    def escritor(*args, **kwargs):
+        ligados = assinatura.bind(*args, **kwargs)
+        estrito = ligados.arguments.pop("estrito", None)
+        textos = [_texto(nome, p, ligados.arguments[p]) for p in parametros]
+        resultado = funcao_c(*textos)
+        if resultado == 0:
+            return True
+        if _estrito if estrito is None else estrito:
+            raise Recusado(nome, resultado)
+        return False
+
+    escritor.__name__ = escritor.__qualname__ = nome
+    escritor.__signature__ = assinatura
+    escritor.__doc__ = (f"Writes register {nome[len('Registro'):]}: True when the line was written, False when "
+                        f"it was refused (erro.txt says why) or no run is active; estrito=True raises Recusado "
+                        f"instead of answering False.")
+    return escritor
+
+
+def _validador(nome, parametros):
+    funcao_c = getattr(_biblioteca, nome)
+    assinatura = _assinatura(parametros)
+
+    def validador(*args, **kwargs):
+        ligados = assinatura.bind(*args, **kwargs)
+        return funcao_c(*[_texto(nome, p, ligados.arguments[p]) for p in parametros]) == 1
+
+    validador.__name__ = validador.__qualname__ = nome
+    validador.__signature__ = assinatura
+    validador.__doc__ = f"The library's {nome}: True when the value is valid."
+    return validador
+
+
+for _nome, _resultado, _parametros in EXPORTACOES:
+    if _nome.startswith("Registro"):
+        globals()[_nome] = _escritor(_nome, _parametros)
+    elif _resultado == "byte":
+        globals()[_nome] = _validador(_nome, _parametros)
+    else:
+        continue
+    __all__.append(_nome)
+
+
+def Inicia_SPEDFCONT(diretorio_saida, diretorio_entrada):
+    """The raw start: 0 started, -1 a run is already active, -2 the start failed. `Execucao` is the
+    form that raises and always ends the run. The folders may be str, bytes or path objects."""
+    return _biblioteca.Inicia_SPEDFCONT(_pasta("Inicia_SPEDFCONT", "diretorio_saida", diretorio_saida),
+                                        _pasta("Inicia_SPEDFCONT", "diretorio_entrada", diretorio_entrada))
+
+
+def Finaliza_SPEDFCONT():
+    """Ends the active run and writes log.txt; without a run it does nothing."""
+    _biblioteca.Finaliza_SPEDFCONT()
+
+
+def Info_Versao():
+    return _biblioteca.Info_Versao()
+
+
+def Trata_SPEDFCONT(linha):
+    _biblioteca.Trata_SPEDFCONT(_texto("Trata_SPEDFCONT", "linha", linha))
+
+
+__all__ += ["Inicia_SPEDFCONT", "Finaliza_SPEDFCONT", "Info_Versao", "Trata_SPEDFCONT"]
+
+# The presenter installed last: the library keeps only the C pointer, so the Python objects behind it
+# live here until the next Define_Exibidor_Mensagem.
+_exibidor = None
+
+
+def Define_Exibidor_Mensagem(exibidor, bruto=False):
+    """Installs a callable that receives every message the library would show in a box, as str
+    decoded from Windows-1252 (bytes with bruto=True). It is called on the calling thread, inside the
+    library call that has the message; an exception it raises is printed and dropped, since it cannot
+    cross the library. None restores the library's default (standard error on Linux)."""
+    global _exibidor
+    if exibidor is None:
+        _biblioteca.Define_Exibidor_Mensagem(_Exibidor())  # a null pointer
+        _exibidor = None
+        return
+    if not callable(exibidor):
+        raise TypeError(f"Define_Exibidor_Mensagem: exibidor deve ser chamável ou None, não {type(exibidor).__name__}")
+
+    def recebe(texto):
+        exibidor(texto if bruto else (texto or b"").decode(_CODIFICACAO, errors="replace"))
+
+    ponte = _Exibidor(recebe)
+    _biblioteca.Define_Exibidor_Mensagem(ponte)
+    _exibidor = (exibidor, ponte)
+
+
+class Execucao:
+    """One run of the library, as a context manager:
+
+        with tavrel.Execucao(saida, entrada):
+            ...
+
+    Entering starts the run and raises ExecucaoAtiva (-1) or InicioFalhou (-2) when it does not
+    start; leaving always ends the run it started, whatever happened inside. With estrito=True, the
+    writers called inside raise Recusado rather than answer False (unless a call says otherwise)."""
+
+    def __init__(self, diretorio_saida, diretorio_entrada, estrito=False):
+        self.diretorio_saida = diretorio_saida
+        self.diretorio_entrada = diretorio_entrada
+        self.estrito = estrito
+        self._estrito_anterior = None
+
+    def __enter__(self):
+        global _estrito
+        resultado = Inicia_SPEDFCONT(self.diretorio_saida, self.diretorio_entrada)
+        if resultado == -1:
+            raise ExecucaoAtiva(resultado, "já há uma geração ativa nesta biblioteca; ela continua")
+        if resultado == -2:
+            raise InicioFalhou(resultado, "o início falhou (pasta ou municipio.res ausente, ou um arquivo de saída "
+                                          "antigo que não pôde ser apagado); a mensagem da biblioteca foi ao exibidor")
+        if resultado != 0:
+            raise InicioRecusado(resultado, "resposta desconhecida; nenhuma geração ativa")
+        self._estrito_anterior = _estrito
+        _estrito = self.estrito
+        return self
+
+    def __exit__(self, tipo, valor, rastro):
+        global _estrito
+        _estrito = self._estrito_anterior
+        Finaliza_SPEDFCONT()
+        return False
+
+
+del _nome, _resultado, _parametros, _funcao
