@@ -383,16 +383,17 @@ void Finaliza() {
 long long Gravados(size_t tipo) { return tipo == Indice_9900 ? execucao.contagem_9900 : execucao.linhas[tipo]; }
 
 // The closing registers count what the writers put in the file before them: a block's lines and its
-// closing line (9990 also the 9999 line to come and the 9900 line its slot does not hold), or the
-// whole file's lines with the same two.
+// closing line (9990 also the 9999 line to come), or the whole file's lines with its own; the 9900
+// line its slot does not hold is counted when the 9900 set is in the file.
 void Confere_Contagem(std::string_view codigo, std::string_view linha) {
+    const long long linha_9900 = execucao.contagem_9900 > 0 ? 1 : 0;
     long long esperado = 0;
     if (codigo == "I990" || codigo == "J990" || codigo == "M990" || codigo == "9990") {
-        esperado = codigo == "9990" ? 3 : 1;
+        esperado = codigo == "9990" ? 2 + linha_9900 : 1;
         for (size_t t = 0; t < Total_Tipos; ++t)
             if (Escritores[t].codigo[0] == codigo[0]) esperado += Gravados(t);
     } else if (codigo == "9999") {
-        esperado = 2;
+        esperado = 1 + linha_9900;
         for (size_t t = 0; t < Total_Tipos; ++t) esperado += Gravados(t);
     } else {
         return;
