@@ -1,6 +1,7 @@
 #include "verificar.h"
 
 #include "gerar.h"
+#include "terminal.h"
 #include "verificacao.h"
 
 #include <cstdio>
@@ -13,21 +14,6 @@
 
 namespace tavrel::cli {
 namespace {
-
-// The library's texts are Latin-1; the terminal speaks UTF-8.
-std::string Utf8(std::string_view latin1) {
-    std::string r;
-    for (const char c : latin1) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            r += c;
-        } else {
-            r += static_cast<char>(0xC0 | (b >> 6));
-            r += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return r;
-}
 
 bool Escreve_Saida_Padrao(void*, std::string_view texto) {
     return std::fwrite(texto.data(), 1, texto.size(), stdout) == texto.size();
@@ -57,7 +43,7 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     if (leitura != verificacao::Leitura::Lido) {
         verificacao::Esvazia(relator);
         std::fflush(stdout);
-        std::fprintf(stderr, "tavrel: %s: %s\n", arquivo.c_str(), Utf8(verificacao::Descreve(leitura)).c_str());
+        std::fprintf(stderr, "tavrel: %s: %s\n", arquivo.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());
         return Saida_Erro;
     }
     verificacao::Relata_Resumo(relator, resumo);
