@@ -22,7 +22,8 @@ constexpr const char* Uso =
     "      Lê CHAMADAS (texto Latin-1, uma chamada por linha: |CODIGO|arg1|arg2|...|, com os\n"
     "      argumentos na ordem da função RegistroCODIGO; linhas vazias e iniciadas por # são\n"
     "      ignoradas) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida (padrão: diretório atual).\n"
-    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
+    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa, ou o diretório\n"
+    "      de dados instalado, ../share/tavrel a partir dele).\n"
     "      Código de saída: 0 tudo gravado; 1 algum registro recusado; 2 arquivo ou diretório ausente.\n"
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
@@ -36,7 +37,7 @@ int Erro_De_Uso(const std::string& mensagem) {
 int Comando_Gerar(int argc, char** argv) {
     Opcoes_Gerar opcoes;
     opcoes.saida = ".";
-    opcoes.entrada = Diretorio_Do_Programa(argv[0]);
+    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
     bool tem_chamadas = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view argumento = argv[i];

@@ -12,8 +12,11 @@ bool E_Terminal(std::FILE* fluxo);
 // Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
 void Modo_Binario(std::FILE* fluxo);
 
-// The directory of the running program, where the build and the installation put the
-// municipality list. Empty when it cannot be found out.
+// The directory of the running program. Empty when it cannot be found out.
 std::filesystem::path Diretorio_Do_Programa(const char* argv0);
+
+// Where the municipality list is read by default: beside the program when it is there (the build
+// tree), otherwise the installed data directory, found relative to the program (../share/tavrel).
+std::filesystem::path Diretorio_Dos_Municipios(const char* argv0);
 
 }  // namespace tavrel::cli
