@@ -25,7 +25,7 @@ constexpr const char* Uso =
     "      argumentos na ordem da função RegistroCODIGO; linhas vazias e iniciadas por # são\n"
     "      ignoradas; - lê a entrada padrão) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida\n"
     "      (padrão: diretório atual). --entrada é o diretório de municipio.res (padrão: o diretório\n"
-    "      do programa).\n"
+    "      do programa, ou o diretório de dados instalado, ../share/tavrel a partir dele).\n"
     "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado ou linha\n"
     "      ignorada; 2 arquivo ou diretório ausente, ou CHAMADAS é um dos arquivos de saída;\n"
     "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n"
@@ -36,7 +36,7 @@ constexpr const char* Uso =
     "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
     "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
     "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
-    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa).\n"
+    "      --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
     "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n"
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
@@ -50,7 +50,7 @@ int Erro_De_Uso(const std::string& mensagem) {
 int Comando_Gerar(int argc, char** argv) {
     Opcoes_Gerar opcoes;
     opcoes.saida = ".";
-    opcoes.entrada = Diretorio_Do_Programa(argv[0]);
+    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
     bool tem_chamadas = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view argumento = argv[i];
@@ -72,7 +72,7 @@ int Comando_Gerar(int argc, char** argv) {
 
 int Comando_Verificar(int argc, char** argv) {
     Opcoes_Verificar opcoes;
-    opcoes.entrada = Diretorio_Do_Programa(argv[0]);
+    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
     bool tem_arquivo = false;
     for (int i = 2; i < argc; ++i) {
         const std::string_view argumento = argv[i];

@@ -2,6 +2,11 @@
 
 #include <system_error>
 
+// The installed data directory seen from the installed program; the build gives the real one.
+#ifndef TAVREL_DADOS_INSTALADOS
+#define TAVREL_DADOS_INSTALADOS "../share/tavrel"
+#endif
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
@@ -78,6 +83,13 @@ std::filesystem::path Diretorio_Do_Programa(const char* argv0) {
     if (argv0 == nullptr || *argv0 == '\0') return {};
     const auto programa_argv = std::filesystem::absolute(argv0, erro);
     return erro ? std::filesystem::path{} : programa_argv.parent_path();
+}
+
+std::filesystem::path Diretorio_Dos_Municipios(const char* argv0) {
+    const auto programa = Diretorio_Do_Programa(argv0);
+    std::error_code erro;
+    if (programa.empty() || std::filesystem::is_regular_file(programa / "municipio.res", erro)) return programa;
+    return (programa / TAVREL_DADOS_INSTALADOS).lexically_normal();
 }
 
 }  // namespace tavrel::cli

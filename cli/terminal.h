@@ -21,8 +21,11 @@ bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
 // Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
 std::string Latin1_Para_Utf8(std::string_view texto);
 
-// The directory of the running program, where the build and the installation put the
-// municipality list. Empty when it cannot be found out.
+// The directory of the running program. Empty when it cannot be found out.
 std::filesystem::path Diretorio_Do_Programa(const char* argv0);
+
+// Where the municipality list is read by default: beside the program when it is there (the build
+// tree), otherwise the installed data directory, found relative to the program (../share/tavrel).
+std::filesystem::path Diretorio_Dos_Municipios(const char* argv0);
 
 }  // namespace tavrel::cli

@@ -568,8 +568,16 @@ void TForm1::Trata_SPEDFCONT_Int(QAbstractButton* controle, int retorno) {
     }
 }
 
+// The program's folder, where the build puts the municipality list; an installed program finds it
+// in the data folder instead (../share/tavrel from bin/).
 QString TForm1::Diretorio_Entrada_Inicial() {
-    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QDir programa(QCoreApplication::applicationDirPath());
+    const QString lista = QStringLiteral("municipio.res");
+    if (!programa.exists(lista)) {
+        const QDir instalada(programa.filePath(QStringLiteral(DEMO_DADOS_INSTALADOS)));
+        if (instalada.exists(lista)) return QDir::toNativeSeparators(QDir::cleanPath(instalada.path()));
+    }
+    return QDir::toNativeSeparators(programa.path());
 }
 
 // The root of the file system that holds the program: the drive on Windows, the mount point

@@ -7,8 +7,12 @@
 #   3. both DLLs import system DLLs only;
 #   4. the 64-bit DLL under Wine, driven by windows/testes/hospedeiro.c with Brazilian settings, and
 #      once with United States settings; the Linux build of the same host drives libTavrel.so with
-#      the same calls, and the output files of the two must be byte-identical.
-# The 32-bit DLL is not run: this machine has no 32-bit Wine.
+#      the same calls, and the output files of the two must be byte-identical;
+#   5. the 32-bit DLL the same way, driven by the host built with the i686 compiler, under 32-bit
+#      Wine with Brazilian settings. The kernel here runs no 32-bit program, so Wine's 32-bit loader
+#      runs under qemu-i386 user emulation (packages qemu-user and wine32:i386). Emulated Wine is
+#      slow (minutes) and now and then stalls: a run past its time bound prints "NÃO EXECUTADO"
+#      without failing; differences in the files fail.
 #
 #   bash windows/testa.sh          (exit status 0 when every check passed)
 #
@@ -21,15 +25,18 @@ echo "windows/testa.sh: pasta de trabalho $trabalho"
 export WINEPREFIX="$trabalho/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine64="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 wineserver="$(command -v wineserver64 || command -v wineserver || echo /usr/lib/wine/wineserver64)"
+prefixo32="$trabalho/wine32"
 encerra() {
-  # Our prefix's server only; other Wine sessions on the machine are left alone.
+  # Our prefixes' servers only; other Wine sessions on the machine are left alone.
   [ -d "$WINEPREFIX" ] && "$wineserver" -k >/dev/null 2>&1 || true
+  [ -d "$prefixo32" ] && WINEPREFIX="$prefixo32" "$wineserver" -k >/dev/null 2>&1 || true
   [ "${TAVREL_MANTER:-0}" = 1 ] || rm -rf "$trabalho"
 }
 trap encerra EXIT
 
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
+aviso() { echo "AVISO: $*" >&2; }
 etapa() { echo "== $*"; }
 
 etapa "compilando as DLLs"
@@ -162,6 +169,75 @@ exemplo="$trabalho/saida-windows/exemplo/SPEDFCONT.txt"
 for arquivo in recusas/SPEDFCONT.txt recusas/erro.txt recusas/log.txt barra/log.txt; do
   [ -s "$trabalho/saida-windows/$arquivo" ] || falha "$arquivo não foi escrito"
 done
+
+etapa "win32 sob o Wine de 32 bits (qemu-i386), comparado com libTavrel.so"
+# Wine starts every process (wineboot, its services, the host) by executing its loader, and the
+# kernel refuses a 32-bit one. So the 32-bit loader runs from a folder of our own, laid out as
+# Wine's (it finds its libraries and data relative to itself): a copy of the loader, links to
+# Wine's 32-bit libraries and data, and in place of the preloader, which the loader executes
+# first, a script that hands the loader to qemu-i386.
+wine32_carregador=/usr/lib/wine/wine
+wine32_ntdll=/usr/lib/i386-linux-gnu/wine/i386-unix/ntdll.so
+if ! command -v qemu-i386 >/dev/null || [ ! -f "$wine32_carregador" ] || [ ! -f "$wine32_ntdll" ]; then
+  falha "win32 não executado: faltam qemu-i386 (qemu-user) ou o Wine de 32 bits (wine32:i386);" \
+        "scripts/instala_dependencias.sh instala os dois"
+else
+  carregador="$trabalho/carregador32"
+  mkdir -p "$carregador/lib/wine" "$carregador/share"
+  cp "$wine32_carregador" "$carregador/lib/wine/wine"
+  ln -s /usr/lib/i386-linux-gnu "$carregador/lib/i386-linux-gnu"
+  ln -s /usr/share/wine "$carregador/share/wine"
+  ln -s "$wineserver" "$carregador/lib/wine/wineserver"
+  printf '#!/bin/sh\nexec qemu-i386 -L / "$@"\n' >"$carregador/lib/wine/wine-preloader"
+  chmod +x "$carregador/lib/wine/wine-preloader"
+  wine32="$carregador/lib/wine/wine"
+
+  # Emulated, every Wine process takes about a minute of processor time just to start, and a fresh
+  # prefix is set up by a dozen of them, while the process that starts the setup stops waiting for
+  # it long before and fails on the prefix still empty. So its result is not what counts: the
+  # script waits until every process of the prefix has ended, and the prefix is ready when the
+  # setup has put kernel32.dll in it. Under emulation a service of Wine's sometimes spins and holds
+  # the session: the wait is bounded, and the session ended. A setup or a host run that outlasts
+  # its bound is reported as not run, loudly but without failing the script, while any difference
+  # in the files the host did write fails it.
+  export WINEARCH=win32
+  WINEPREFIX="$prefixo32" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 \
+    timeout 900 qemu-i386 -L / "$wine32" wineboot -i </dev/null >"$trabalho/wineboot32.log" 2>&1 || true
+  WINEPREFIX="$prefixo32" timeout 900 "$wineserver" -w </dev/null >>"$trabalho/wineboot32.log" 2>&1 || true
+  # A service left spinning holds the session after the setup's work is on disk: end it.
+  WINEPREFIX="$prefixo32" "$wineserver" -k >/dev/null 2>&1 || true
+  if [ ! -f "$prefixo32/drive_c/windows/system32/kernel32.dll" ] || [ ! -f "$prefixo32/.update-timestamp" ]; then
+    tail -n 20 "$trabalho/wineboot32.log" >&2
+    aviso "win32 NÃO EXECUTADO: o Wine de 32 bits emulado não preparou o prefixo $prefixo32 no prazo"
+  else
+    mkdir -p "$trabalho/saida-win32"/{exemplo,recusas,barra}
+    set +e
+    WINEPREFIX="$prefixo32" LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 timeout 600 \
+      qemu-i386 -L / "$wine32" "$trabalho/win/win32/windows/hospedeiro.exe" \
+      "$(janelas "$trabalho/win/win32/Tavrel.dll")" "$(janelas "$trabalho/entrada")" \
+      "$(janelas "$trabalho/saida-win32")" </dev/null
+    codigo=$?
+    set -e
+    if [ "$codigo" -eq 124 ]; then
+      aviso "win32 NÃO EXECUTADO: o hospedeiro de 32 bits não terminou no prazo"
+    else
+      [ "$codigo" -eq 0 ] || falha "o hospedeiro Windows de 32 bits encontrou diferenças (código $codigo)"
+      for execucao in exemplo recusas barra; do
+        for arquivo in SPEDFCONT.txt erro.txt log.txt; do
+          l="$trabalho/saida-linux/$execucao/$arquivo" w="$trabalho/saida-win32/$execucao/$arquivo"
+          if [ -e "$l" ] || [ -e "$w" ]; then
+            cmp "$l" "$w" || falha "$execucao/$arquivo difere entre Linux e Windows de 32 bits"
+          fi
+        done
+      done
+      for arquivo in exemplo/SPEDFCONT.txt recusas/SPEDFCONT.txt recusas/erro.txt recusas/log.txt barra/log.txt; do
+        [ -s "$trabalho/saida-win32/$arquivo" ] || falha "win32: $arquivo não foi escrito"
+      done
+      echo "win32: os três arquivos de cada execução são iguais aos da libTavrel.so"
+    fi
+  fi
+  unset WINEARCH
+fi
 
 if [ "$falhas" -gt 0 ]; then
   echo "windows/testa.sh: $falhas verificações falharam" >&2

@@ -1,0 +1,58 @@
+# The installed tree: the library with its versioned name (library/CMakeLists.txt), Tavrel.h, the
+# municipality list in share/tavrel, tavrel.pc for pkg-config, the CMake package that gives
+# Tavrel::Tavrel to find_package(Tavrel), and the Debian package made by `cpack -G DEB`.
+include(CMakePackageConfigHelpers)
+
+install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR})
+
+set(tavrel_pacote_cmake ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrel)
+install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake})
+# The paths inside are relative to the installed file, so the package works under any prefix.
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TavrelConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfig.cmake
+  INSTALL_DESTINATION ${tavrel_pacote_cmake} PATH_VARS TAVREL_DADOSDIR)
+# A host built against 1.x runs with any later 1.x: the same promise as the SONAME.
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TavrelConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfigVersion.cmake
+  DESTINATION ${tavrel_pacote_cmake})
+
+if(NOT WIN32)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/tavrel.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tavrel.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavrel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endif()
+
+if(TAVREL_TESTES AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
+  # Installs this build into a staging prefix, then builds and runs a C host against it through
+  # pkg-config and through find_package, and runs the installed tavrel.
+  find_program(TAVREL_PKG_CONFIG NAMES pkg-config pkgconf)
+  add_test(NAME instalacao
+    COMMAND ${CMAKE_COMMAND}
+      -DBUILD=${CMAKE_BINARY_DIR} -DFONTES=${PROJECT_SOURCE_DIR}
+      -DTRABALHO=${CMAKE_BINARY_DIR}/tests/instalacao
+      -DPKG_CONFIG=${TAVREL_PKG_CONFIG} -DCOMPILADOR_C=${CMAKE_C_COMPILER}
+      "-DOPCOES_C=${CMAKE_C_FLAGS}" "-DOPCOES_LIGACAO=${CMAKE_EXE_LINKER_FLAGS}"
+      -DTIPO=$<CONFIG> -DLIBDIR=${CMAKE_INSTALL_LIBDIR} -DBINDIR=${CMAKE_INSTALL_BINDIR}
+      -DINCLUDEDIR=${CMAKE_INSTALL_INCLUDEDIR} -DDADOSDIR=${TAVREL_DADOSDIR}
+      -P ${PROJECT_SOURCE_DIR}/tests/instalacao/instala.cmake)
+  set_tests_properties(instalacao PROPERTIES TIMEOUT 300)
+endif()
+
+# Debian package: `cpack -G DEB` in the build folder. Configure with -DCMAKE_INSTALL_PREFIX=/usr so
+# that the library goes to /usr/lib/<multiarch> and the data to /usr/share/tavrel.
+if(NOT WIN32)
+  set(CPACK_PACKAGE_NAME tavrel)
+  set(CPACK_PACKAGE_VENDOR "Tavrel")
+  set(CPACK_PACKAGE_CONTACT "Equipe Tavrel <tavrel@localhost>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "SPED FCONT writer library, its command-line host and data")
+  set(CPACK_PACKAGE_DESCRIPTION "libTavrel writes the SPED FCONT file register by register, with \
+per-field validation, a report of refused registers and run statistics. The package holds the \
+library, its header, the pkg-config and CMake files, the tavrel command and the municipality list.")
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
+  # dpkg-shlibdeps reads the binaries' needs (libc, libstdc++, libgcc) into Depends.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_STRIP_FILES OFF)
+  include(CPack)
+endif()
