@@ -1,5 +1,7 @@
 #include "terminal.h"
 
+#include "campos.h"
+
 #include <system_error>
 
 // The installed data directory seen from the installed program; the build gives the real one.
@@ -57,15 +59,7 @@ bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
 std::string Latin1_Para_Utf8(std::string_view texto) {
     std::string utf8;
     utf8.reserve(texto.size() + texto.size() / 4);
-    for (const char c : texto) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (byte >> 6));
-            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
+    Acrescenta_Utf8(utf8, texto);
     return utf8;
 }
 

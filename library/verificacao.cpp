@@ -1351,18 +1351,10 @@ void Termina(Verificador& v) {
 // ---- Reports ----------------------------------------------------------------------------------------
 
 void Acrescenta_Latin1(std::string& destino, std::string_view texto, bool utf8) {
-    if (!utf8) {
+    if (utf8) {
+        Acrescenta_Utf8(destino, texto);
+    } else {
         destino += texto;
-        return;
-    }
-    for (const char c : texto) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            destino += c;
-        } else {
-            destino += static_cast<char>(0xC0 | (b >> 6));
-            destino += static_cast<char>(0x80 | (b & 0x3F));
-        }
     }
 }
 
