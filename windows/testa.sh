@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds Tavrel.dll for 32-bit and 64-bit Windows (windows/compila.sh) and checks them:
 #   1. the export tables, read with the cross objdump: the names and ordinals of
-#      windows/testes/exportacoes.txt and nothing else;
+#      windows/tests/exportacoes.txt and nothing else;
 #   2. the 32-bit entry points are __stdcall with the argument bytes the header declares, and a C
 #      host linked with either import library imports the plain names;
 #   3. both DLLs import system DLLs only;
-#   4. the 64-bit DLL under Wine, driven by windows/testes/hospedeiro.c with Brazilian settings, and
+#   4. the 64-bit DLL under Wine, driven by windows/tests/hospedeiro.c with Brazilian settings, and
 #      once with United States settings; the Linux build of the same host drives libTavrel.so with
 #      the same calls, and the output files of the two must be byte-identical;
 #   5. the 32-bit DLL the same way, driven by the host built with the i686 compiler, under 32-bit
@@ -49,10 +49,10 @@ etapa "compilando libTavrel.so e o hospedeiro Linux"
     -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF &&
   cmake --build "$trabalho/linux" -j"$(nproc)" --target Tavrel &&
   gcc -std=gnu11 -O1 -Wall -Wextra -Wno-format-truncation -I"$raiz/include" \
-    -o "$trabalho/linux/hospedeiro" "$raiz/windows/testes/hospedeiro.c" -ldl
+    -o "$trabalho/linux/hospedeiro" "$raiz/windows/tests/hospedeiro.c" -ldl
 } >"$trabalho/linux.log" 2>&1 || { cat "$trabalho/linux.log" >&2; exit 1; }
 
-esperado="$raiz/windows/testes/exportacoes.txt"
+esperado="$raiz/windows/tests/exportacoes.txt"
 sort -n "$esperado" >"$trabalho/exportacoes.esperadas"
 
 # "ordinal name" per named export, and "ordinal rva" per entry of the address table.
@@ -74,7 +74,7 @@ for alvo in win32:i686 win64:x86_64; do
   "$triplo-objdump" -p "$dll" >"$trabalho/$nome.objdump"
   tabela_nomes "$trabalho/$nome.objdump" >"$trabalho/$nome.nomes"
   diff -u "$trabalho/exportacoes.esperadas" "$trabalho/$nome.nomes" >&2 ||
-    falha "$nome: nomes ou ordinais exportados diferem de windows/testes/exportacoes.txt"
+    falha "$nome: nomes ou ordinais exportados diferem de windows/tests/exportacoes.txt"
   tabela_enderecos "$trabalho/$nome.objdump" >"$trabalho/$nome.enderecos"
   [ "$(wc -l <"$trabalho/$nome.enderecos")" -eq 61 ] ||
     falha "$nome: a tabela de endereços tem $(wc -l <"$trabalho/$nome.enderecos") entradas, esperadas 61"
