@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything (library, tavrel, tests, demo), then writes the FCONT file of the example company
-# (exemplos/chamadas.txt), checks it with `tavrel verificar` and shows where the files are.
-#   bash exemplos/gera.sh [DIRETORIO_DE_SAIDA]     (default: build/exemplo)
+# Builds the library and tavrel only, in a build folder of their own (so that the test command's
+# build/ is never reconfigured), then writes the FCONT file of the example company
+# (exemplos/chamadas.txt), checks it with `tavrel verificar` and shows where the files are. The
+# build's output goes to a log file, shown only when the build fails.
+#   bash exemplos/gera.sh [DIRETORIO_DE_SAIDA]     (default: build-exemplo/exemplo)
 #   bash exemplos/gera.sh --atualiza-esperado      rewrites exemplos/esperado/ from this build
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-build="${TAVREL_BUILD_DIR:-$raiz/build}"
+build="${TAVREL_BUILD_DIR:-$raiz/build-exemplo}"
 
 atualiza=0
 saida="$build/exemplo"
@@ -16,8 +18,16 @@ elif [ -n "${1:-}" ]; then
   saida="$1"
 fi
 
-cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)"
+mkdir -p "$build"
+registro="$build/construcao.log"
+echo "Construindo a biblioteca e o tavrel em $build (registro em $registro)..."
+if ! { cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+         -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target Tavrel tavrel; } >"$registro" 2>&1; then
+  tail -n 60 "$registro" >&2
+  echo "gera.sh: a construção falhou; o registro inteiro está em $registro" >&2
+  exit 2
+fi
 mkdir -p "$saida"
 
 # The expected files were made under the neutral locale (Brazilian dates and decimals).
