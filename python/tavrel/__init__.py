@@ -19,6 +19,9 @@ import inspect
 import os
 import sys
 
+# The release of the package: the project's version (CMakeLists.txt), which the install test compares.
+__version__ = "1.0.0"
+
 __all__ = [
     "Erro", "TextoInvalido", "Recusado", "InicioRecusado", "ExecucaoAtiva", "InicioFalhou", "Execucao",
     "EXPORTACOES", "Define_Exibidor_Mensagem",
