@@ -1,12 +1,12 @@
 # The installed tree: the library with its versioned name (library/CMakeLists.txt), Tavrel.h, the
 # municipality list in share/tavrel, tavrel.pc for pkg-config, the CMake package that gives
-# Tavrel::Tavrel to find_package(Tavrel), and the Debian package made by `cpack -G DEB`.
+# Tavrel::Tavrel to find_package(Tavrel), and the Debian packages made by `cpack -G DEB`.
 include(CMakePackageConfigHelpers)
 
-install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR})
+install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR} COMPONENT biblioteca)
 
 set(tavrel_pacote_cmake ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrel)
-install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake})
+install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake} COMPONENT desenvolvimento)
 # The paths inside are relative to the installed file, so the package works under any prefix.
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TavrelConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfig.cmake
@@ -15,11 +15,12 @@ configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/TavrelConfig.cmake.in
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/TavrelConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfig.cmake ${CMAKE_CURRENT_BINARY_DIR}/TavrelConfigVersion.cmake
-  DESTINATION ${tavrel_pacote_cmake})
+  DESTINATION ${tavrel_pacote_cmake} COMPONENT desenvolvimento)
 
 if(NOT WIN32)
   configure_file(${CMAKE_CURRENT_LIST_DIR}/tavrel.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tavrel.pc @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavrel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tavrel.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT desenvolvimento)
 endif()
 
 if(TAVREL_TESTES AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
@@ -38,21 +39,7 @@ if(TAVREL_TESTES AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
   set_tests_properties(instalacao PROPERTIES TIMEOUT 300)
 endif()
 
-# Debian package: `cpack -G DEB` in the build folder. Configure with -DCMAKE_INSTALL_PREFIX=/usr so
-# that the library goes to /usr/lib/<multiarch> and the data to /usr/share/tavrel.
+# The Debian packages: `cpack -G DEB` in the build folder (cmake/Debian.cmake).
 if(NOT WIN32)
-  set(CPACK_PACKAGE_NAME tavrel)
-  set(CPACK_PACKAGE_VENDOR "Tavrel")
-  set(CPACK_PACKAGE_CONTACT "Equipe Tavrel <tavrel@localhost>")
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "SPED FCONT writer library, its command-line host and data")
-  set(CPACK_PACKAGE_DESCRIPTION "libTavrel writes the SPED FCONT file register by register, with \
-per-field validation, a report of refused registers and run statistics. The package holds the \
-library, its header, the pkg-config and CMake files, the tavrel command and the municipality list.")
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_DEBIAN_PACKAGE_SECTION libs)
-  # dpkg-shlibdeps reads the binaries' needs (libc, libstdc++, libgcc) into Depends.
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_STRIP_FILES OFF)
-  include(CPack)
+  include(${CMAKE_CURRENT_LIST_DIR}/Debian.cmake)
 endif()
