@@ -39,6 +39,23 @@ if(TAVREL_TESTES AND NOT CMAKE_CROSSCOMPILING AND NOT WIN32)
   set_tests_properties(instalacao PROPERTIES TIMEOUT 300)
 endif()
 
+# The manual pages, compressed as Debian installs them (gzip -n: the same bytes at every build).
+if(NOT WIN32)
+  set(tavrel_manuais libtavrel.3:desenvolvimento)
+  foreach(manual_componente IN LISTS tavrel_manuais)
+    string(REPLACE ":" ";" par ${manual_componente})
+    list(GET par 0 manual)
+    list(GET par 1 componente)
+    string(REGEX REPLACE ".*\\." "" secao ${manual})
+    set(comprimido ${CMAKE_CURRENT_BINARY_DIR}/man/${manual}.gz)
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/man)
+    execute_process(COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/man/${manual} OUTPUT_FILE ${comprimido}
+      COMMAND_ERROR_IS_FATAL ANY)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/${manual})
+    install(FILES ${comprimido} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${secao} COMPONENT ${componente})
+  endforeach()
+endif()
+
 # The Debian packages: `cpack -G DEB` in the build folder (cmake/Debian.cmake).
 if(NOT WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/Debian.cmake)
