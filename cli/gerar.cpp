@@ -2,6 +2,7 @@
 
 #include "registros.h"
 #include "terminal.h"
+#include "windows_1252.h"
 
 #include <Tavrel.h>
 
@@ -230,6 +231,41 @@ std::string Plural(std::size_t n, const char* singular, const char* plural) {
     return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
 
+// "U+0141 (Ł)", for a character the line holds but Windows-1252 lacks.
+std::string Nomeia_Caractere(char32_t ponto) {
+    char codigo[16];
+    std::snprintf(codigo, sizeof codigo, "U+%04X", static_cast<unsigned>(ponto));
+    std::string nome = codigo;
+    if (ponto == 0xFFFD) return nome;
+    nome += " (";
+    if (ponto < 0x800) {
+        nome += static_cast<char>(0xC0 | (ponto >> 6));
+    } else if (ponto < 0x10000) {
+        nome += static_cast<char>(0xE0 | (ponto >> 12));
+        nome += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+    } else {
+        nome += static_cast<char>(0xF0 | (ponto >> 18));
+        nome += static_cast<char>(0x80 | ((ponto >> 12) & 0x3F));
+        nome += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+    }
+    nome += static_cast<char>(0x80 | (ponto & 0x3F));
+    return nome + ")";
+}
+
+// A calls file read as Windows-1252 whose bytes beyond ASCII all read as valid UTF-8 was most likely
+// saved by an editor in UTF-8: its accented letters would reach the FCONT file as two bytes each.
+struct Sinal_UTF8 {
+    std::uintmax_t primeira_linha = 0;  // the first line with a byte beyond ASCII; 0: none yet
+    bool todos_validos = true;
+
+    void Observa(std::string_view linha, std::uintmax_t numero) {
+        if (!todos_validos || !Tem_Nao_ASCII(linha)) return;
+        if (primeira_linha == 0) primeira_linha = numero;
+        todos_validos = UTF8_Valido(linha);
+    }
+    bool Parece_UTF8() const { return primeira_linha != 0 && todos_validos; }
+};
+
 }  // namespace
 
 int Gerar(const Opcoes_Gerar& opcoes) {
@@ -290,13 +326,28 @@ int Gerar(const Opcoes_Gerar& opcoes) {
 
     std::uintmax_t numero = 0, recusados = 0, nao_gravados = 0, ignoradas = 0;
     Leitor_Linhas leitor(fluxo);
-    std::string linha;
+    std::string linha, convertida;
+    Sinal_UTF8 sinal_utf8;
+    const bool de_utf8 = opcoes.codificacao == Codificacao::UTF8;
     std::string_view codigo;
     std::vector<const char*> argumentos;
     while (leitor.Proxima(linha)) {
         ++numero;
         progresso.Avanca(leitor.Lidos(), numero);
+        if (!de_utf8) sinal_utf8.Observa(linha, numero);
         if (linha.find_first_not_of(" \t") == std::string::npos || linha.front() == '#') continue;
+
+        if (de_utf8 && Tem_Nao_ASCII(linha)) {
+            char32_t faltante = 0;
+            if (!UTF8_Para_Windows_1252(linha, convertida, faltante)) {
+                Avisa_Linha(numero, faltante == 0xFFFD ? std::string("não é texto UTF-8 válido")
+                                                       : "o caractere " + Nomeia_Caractere(faltante) +
+                                                             " não existe em Windows-1252");
+                ++ignoradas;
+                continue;
+            }
+            linha.swap(convertida);
+        }
 
         // The writers take C texts: a NUL would cut the argument short without a word.
         if (linha.find('\0') != std::string::npos) {
@@ -331,6 +382,12 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     progresso_atual = nullptr;
     Define_Exibidor_Mensagem(nullptr);
     if (leitura_falhou) std::fprintf(stderr, "tavrel: erro ao ler %s depois da linha %ju\n", nome_chamadas.c_str(), numero);
+    if (sinal_utf8.Parece_UTF8())
+        std::fprintf(stderr,
+                     "tavrel: aviso: %s parece estar em UTF-8 (o primeiro caractere não ASCII está na linha %ju) "
+                     "e foi lido como Windows-1252: cada letra acentuada foi gravada como dois bytes; "
+                     "use --codificacao utf-8\n",
+                     nome_chamadas.c_str(), sinal_utf8.primeira_linha);
 
     std::uintmax_t falhas_escrita = 0;
     for (const auto& [caminho, vezes] : mensagens.falhas_escrita) falhas_escrita += vezes;

@@ -5,10 +5,14 @@
 
 namespace tavrel::cli {
 
+// The text of the calls file. Windows-1252 goes to the library as it is; UTF-8 is converted first.
+enum class Codificacao { Windows_1252, UTF8 };
+
 struct Opcoes_Gerar {
     std::filesystem::path chamadas;  // one register per line: |CODE|arg1|...|; "-" is standard input
     std::filesystem::path saida;     // where SPEDFCONT.txt, erro.txt and log.txt go
     std::filesystem::path entrada;   // where municipio.res is read from
+    Codificacao codificacao = Codificacao::Windows_1252;
 };
 
 // Exit codes of the program.

@@ -18,32 +18,51 @@ namespace {
 
 using namespace tavrel::cli;
 
-constexpr const char* Uso =
-    "Uso:\n"
-    "  tavrel gerar CHAMADAS [--saida DIR] [--entrada DIR]\n"
-    "      Lê CHAMADAS (texto Latin-1, uma chamada por linha: |CODIGO|arg1|arg2|...|, com os\n"
+// Each command's usage, shown by `tavrel COMANDO --help`; `tavrel --help` shows them all.
+constexpr std::string_view Uso_Gerar =
+    "  tavrel gerar CHAMADAS [--saida DIR] [--entrada DIR] [--codificacao windows-1252|utf-8]\n"
+    "      Lê CHAMADAS (texto Windows-1252, uma chamada por linha: |CODIGO|arg1|arg2|...|, com os\n"
     "      argumentos na ordem da função RegistroCODIGO; linhas vazias e iniciadas por # são\n"
     "      ignoradas; - lê a entrada padrão) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida\n"
     "      (padrão: diretório atual). --entrada é o diretório de municipio.res (padrão: o diretório\n"
     "      do programa, ou o diretório de dados instalado, ../share/tavrel a partir dele).\n"
+    "      --codificacao utf-8 converte CHAMADAS de UTF-8 para Windows-1252 (uma linha com um\n"
+    "      caractere que o Windows-1252 não tem é ignorada); sem ela, um CHAMADAS cujos bytes não\n"
+    "      ASCII formam UTF-8 válido ganha um aviso.\n"
     "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado ou linha\n"
     "      ignorada; 2 arquivo ou diretório ausente, ou CHAMADAS é um dos arquivos de saída;\n"
-    "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n"
+    "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n";
+constexpr std::string_view Uso_Leiaute =
     "  tavrel leiaute [CODIGO]\n"
     "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
     "      tamanho, rótulo e verificações), na ordem dos argumentos da função RegistroCODIGO;\n"
-    "      sem CODIGO, lista os registros.\n"
+    "      sem CODIGO, lista os registros.\n";
+constexpr std::string_view Uso_Verificar =
     "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
     "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
     "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
     "      --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
-    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n"
+    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n";
+constexpr std::string_view Uso_Exemplo_Grande =
     "  tavrel exemplo-grande N\n"
-    "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n"
-    "  tavrel --versao\n";
+    "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n";
+constexpr std::string_view Uso_Versao = "  tavrel --versao\n";
+
+void Mostra_Uso(std::FILE* destino, std::string_view comando = {}) {
+    std::fputs("Uso:\n", destino);
+    for (const std::string_view uso : {Uso_Gerar, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
+        if (comando.empty() || uso.starts_with("  tavrel " + std::string(comando) + " "))
+            std::fwrite(uso.data(), 1, uso.size(), destino);
+    }
+}
+
+bool Pede_Ajuda(std::string_view argumento) {
+    return argumento == "--help" || argumento == "-h" || argumento == "--ajuda";
+}
 
 int Erro_De_Uso(const std::string& mensagem) {
-    std::fprintf(stderr, "tavrel: %s\n\n%s", mensagem.c_str(), Uso);
+    std::fprintf(stderr, "tavrel: %s\n\n", mensagem.c_str());
+    Mostra_Uso(stderr);
     return Saida_Erro;
 }
 
@@ -57,6 +76,14 @@ int Comando_Gerar(int argc, char** argv) {
         if (argumento == "--saida" || argumento == "--entrada") {
             if (i + 1 >= argc) return Erro_De_Uso(std::string(argumento) + " precisa de um diretório");
             (argumento == "--saida" ? opcoes.saida : opcoes.entrada) = argv[++i];
+        } else if (argumento == "--codificacao") {
+            const std::string_view nome = i + 1 < argc ? argv[++i] : "";
+            if (nome == "utf-8" || nome == "UTF-8" || nome == "utf8")
+                opcoes.codificacao = Codificacao::UTF8;
+            else if (nome == "windows-1252" || nome == "WINDOWS-1252" || nome == "cp1252")
+                opcoes.codificacao = Codificacao::Windows_1252;
+            else
+                return Erro_De_Uso("--codificacao recebe windows-1252 ou utf-8");
         } else if (argumento.starts_with("--")) {
             return Erro_De_Uso("opção desconhecida: " + std::string(argumento));
         } else if (tem_chamadas) {
@@ -120,6 +147,13 @@ int Comando_Leiaute(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
+    const bool comando_conhecido =
+        comando == "gerar" || comando == "leiaute" || comando == "exemplo-grande" || comando == "verificar";
+    for (int i = 2; comando_conhecido && i < argc; ++i) {
+        if (!Pede_Ajuda(argv[i])) continue;
+        Mostra_Uso(stdout, comando);
+        return Saida_Ok;
+    }
     if (comando == "gerar") return Comando_Gerar(argc, argv);
     if (comando == "leiaute") return Comando_Leiaute(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
@@ -128,8 +162,8 @@ int main(int argc, char** argv) {
         std::printf("tavrel, biblioteca Tavrel versão %d\n", Info_Versao());
         return Saida_Ok;
     }
-    if (comando == "--ajuda" || comando == "-h" || comando == "--help") {
-        std::fputs(Uso, stdout);
+    if (Pede_Ajuda(comando)) {
+        Mostra_Uso(stdout);
         return Saida_Ok;
     }
     return Erro_De_Uso(comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));

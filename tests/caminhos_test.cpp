@@ -1,6 +1,7 @@
 // Directory texts with accents: hosts send Windows-1252, the Linux file system names are UTF-8.
 #include "apoio.h"
 #include "plataforma/plataforma.h"
+#include "windows_1252.h"
 
 namespace tavrel::teste {
 namespace {
@@ -19,6 +20,34 @@ TEST(Caminho_Sistema, UTF8ValidoFicaComoEstaOResto1252) {
         {"\xC3", "\xC3\x83"},                                                    // cut short
     };
     for (const auto& [texto, esperado] : casos) EXPECT_EQ(plataforma::Caminho_Sistema(texto), esperado) << texto;
+}
+
+// The way back, for calls files saved in UTF-8: every Windows-1252 byte returns as it was, and what
+// the code page lacks is named.
+TEST(Windows_1252, IdaEVoltaDeCadaByteEOQueFalta) {
+    std::string todos;
+    for (int b = 1; b < 256; ++b) todos += static_cast<char>(b);
+    std::string utf8, volta;
+    Acrescenta_Windows_1252_Em_UTF8(utf8, todos);
+    char32_t faltante = 0;
+    ASSERT_TRUE(UTF8_Valido(utf8));
+    ASSERT_TRUE(UTF8_Para_Windows_1252(utf8, volta, faltante));
+    EXPECT_EQ(volta, todos);
+
+    const std::pair<std::string, char32_t> recusados[] = {
+        {"Transfer\xC3\xAAncia para \xC5\x81\xC3\xB3" "d\xC5\xBA", 0x141},  // Ł
+        {"ok \xE2\x9C\x93", 0x2713},                                       // ✓
+        {"\xC2\x80", 0x80},                                                 // a C1 control 1252 reuses
+        {"\xF0\x9F\x98\x80", 0x1F600},                                      // beyond the BMP
+        {"S\xE3o", 0xFFFD},                                                // Windows-1252, not UTF-8
+        {"\xC3", 0xFFFD},                                                  // cut short
+    };
+    for (const auto& [texto, ponto] : recusados) {
+        EXPECT_FALSE(UTF8_Para_Windows_1252(texto, volta, faltante)) << texto;
+        EXPECT_EQ(faltante, ponto) << texto;
+    }
+    EXPECT_FALSE(Tem_Nao_ASCII("|I050|01012011|01|A|"));
+    EXPECT_TRUE(Tem_Nao_ASCII("|I050|01012011|01|A|1|1.01|1|Caixa n\xBA"));
 }
 
 class Caminhos_Acentuados : public Execucao_Teste {};

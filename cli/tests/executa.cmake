@@ -15,9 +15,11 @@
 #                  (a real full disk; mount or user namespaces, the test is skipped without them)
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
+#   CODIFICACAO    --codificacao to pass
 #   CODIGO         expected exit code
 #   ERRO_REGEX     regular expression that standard error must match
 #   ERRO_UMA_VEZ   regular expression that standard error must match exactly once
+#   ERRO_NAO_REGEX regular expression that standard error must not match
 #   RESUMO_REGEX   regular expression that standard output must match
 #   FCONT_REGEX    regular expression that the produced SPEDFCONT.txt must match
 #   ESPERADOS      golden files; each is compared byte for byte with the produced file of its name
@@ -81,6 +83,9 @@ endif()
 if(DEFINED ENTRADA)
   list(APPEND argumentos --entrada "${ENTRADA}")
 endif()
+if(DEFINED CODIFICACAO)
+  list(APPEND argumentos --codificacao "${CODIFICACAO}")
+endif()
 set(prefixo "")
 if(DEFINED DISCO_CHEIO)
   set(modo --mount --propagation private)
@@ -110,6 +115,9 @@ if(NOT "${rc}" STREQUAL "${CODIGO}")
 endif()
 if(DEFINED ERRO_REGEX AND NOT saida_erro MATCHES "${ERRO_REGEX}")
   falha("erro padrão não casa com: ${ERRO_REGEX}")
+endif()
+if(DEFINED ERRO_NAO_REGEX AND saida_erro MATCHES "${ERRO_NAO_REGEX}")
+  falha("erro padrão casa com o que não devia: ${ERRO_NAO_REGEX}")
 endif()
 if(DEFINED ERRO_UMA_VEZ)
   string(REGEX MATCHALL "${ERRO_UMA_VEZ}" vezes "${saida_erro}")

@@ -8,6 +8,7 @@
 
 #include "plataforma/chamadas_posix.h"
 #include "plataforma/plataforma.h"
+#include "windows_1252.h"
 
 namespace tavrel::plataforma {
 
@@ -25,63 +26,6 @@ const Chamadas_Arquivo Chamadas_Do_Sistema = {
 Chamadas_Arquivo Chamadas = Chamadas_Do_Sistema;
 
 namespace {
-
-// Length of the valid UTF-8 sequence that starts the text, or 0 when it does not start with one
-// (overlong forms, surrogates and code points beyond U+10FFFF are not valid).
-size_t Sequencia_UTF8(const unsigned char* p, size_t resta) {
-    const unsigned char b = p[0];
-    size_t n;
-    unsigned char min = 0x80, max = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        n = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        n = 3;
-        if (b == 0xE0) min = 0xA0;
-        if (b == 0xED) max = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        n = 4;
-        if (b == 0xF0) min = 0x90;
-        if (b == 0xF4) max = 0x8F;
-    } else {
-        return 0;
-    }
-    if (resta < n || p[1] < min || p[1] > max) return 0;
-    for (size_t i = 2; i < n; ++i) {
-        if (p[i] < 0x80 || p[i] > 0xBF) return 0;
-    }
-    return n;
-}
-
-bool UTF8_Valido(std::string_view texto) {
-    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
-    size_t resta = texto.size();
-    // Paths are ASCII nearly always, and every file operation checks its own: eight bytes a step.
-    constexpr std::uint64_t Altos = 0x8080808080808080u;
-    std::uint64_t palavra;
-    while (resta >= 8 && (std::memcpy(&palavra, p, 8), (palavra & Altos) == 0)) {
-        p += 8;
-        resta -= 8;
-    }
-    while (resta > 0) {
-        if (*p < 0x80) {
-            ++p;
-            --resta;
-            continue;
-        }
-        const size_t n = Sequencia_UTF8(p, resta);
-        if (n == 0) return false;
-        p += n;
-        resta -= n;
-    }
-    return true;
-}
-
-// Windows-1252 from 0x80 to 0x9F; the five bytes it leaves undefined keep their own code points.
-constexpr char16_t Windows_1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // The text to hand to the system calls: the host's own when it can go as it is, which is the
 // common case and costs no copy.
@@ -118,20 +62,7 @@ std::string Caminho_Sistema(std::string_view texto) {
     if (UTF8_Valido(texto)) return std::string(texto);
     std::string utf8;
     utf8.reserve(texto.size() * 2);
-    for (const char c : texto) {
-        const auto b = static_cast<unsigned char>(c);
-        const char32_t ponto = b >= 0x80 && b <= 0x9F ? Windows_1252[b - 0x80] : b;
-        if (ponto < 0x80) {
-            utf8 += static_cast<char>(ponto);
-        } else if (ponto < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (ponto >> 6));
-            utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xE0 | (ponto >> 12));
-            utf8 += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (ponto & 0x3F));
-        }
-    }
+    Acrescenta_Windows_1252_Em_UTF8(utf8, texto);
     return utf8;
 }
 
