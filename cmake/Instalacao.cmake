@@ -41,7 +41,7 @@ endif()
 
 # The manual pages, compressed as Debian installs them (gzip -n: the same bytes at every build).
 if(NOT WIN32)
-  set(tavrel_manuais libtavrel.3:desenvolvimento)
+  set(tavrel_manuais tavrel.1:programa libtavrel.3:desenvolvimento)
   foreach(manual_componente IN LISTS tavrel_manuais)
     string(REPLACE ":" ";" par ${manual_componente})
     list(GET par 0 manual)
