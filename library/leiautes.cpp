@@ -339,40 +339,40 @@ constexpr std::span<const Verificacao> Nenhuma{};
 
 // clang-format off
 //                        code    heading                 const   name        width fields         max checks
-const Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC", 43, Campos_0000, 1, Verificacoes_0000};
-const Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",         24, Campos_I001, 1, Verificacoes_I001};
-const Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",         78, Campos_I050, 0, Verificacoes_I050, Regra::Exige_I051};
-const Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",         81, Campos_I051, 0, Nenhuma};
-const Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",         40, Campos_I075, 0, Nenhuma};
-const Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",         48, Campos_I100, 0, Verificacoes_I100};
+constexpr Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC", 43, Campos_0000, 1, Verificacoes_0000};
+constexpr Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",         24, Campos_I001, 1, Verificacoes_I001};
+constexpr Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",         78, Campos_I050, 0, Verificacoes_I050, Regra::Exige_I051};
+constexpr Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",         81, Campos_I051, 0, Nenhuma};
+constexpr Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",         40, Campos_I075, 0, Nenhuma};
+constexpr Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",         48, Campos_I100, 0, Verificacoes_I100};
 // Up to four balance periods a year, one per quarter.
-const Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",         47, Campos_I150, 4, Verificacoes_I150, Regra::Nenhuma, '\0', 0,
+constexpr Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",         47, Campos_I150, 4, Verificacoes_I150, Regra::Nenhuma, '\0', 0,
     "-1   Só deve haver 4(quatro) RegistroI150 no arquivo do SPEDFCONT : Função RegistroI150 chamada mais de 4(quatro) vezes"};
-const Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",         40, Campos_I155, 0, Verificacoes_I155};
-const Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",         40, Campos_I156, 0, Nenhuma};
-const Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",         67, Campos_I200, 0, Verificacoes_I200};
-const Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",         74, Campos_I250, 0, Verificacoes_I250};
-const Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",         57, Campos_I256, 0, Verificacoes_I256};
-const Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",         53, Campos_I350, 0, Verificacoes_I350};
-const Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",         67, Campos_I355, 0, Verificacoes_I355};
-const Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",         57, Campos_I356, 0, Verificacoes_I356};
-const Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",          0, Campos_I990, 1, Nenhuma, Regra::Contagem_Bloco, 'I', 1};
-const Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Campos_J001, 1, Verificacoes_J001};
-const Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Verificacoes_J930};
-const Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Regra::Contagem_Bloco, 'J', 1};
-const Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Verificacoes_M001};
-const Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Verificacoes_M020};
-const Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Verificacoes_M025};
-const Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Verificacoes_M030};
-const Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Verificacoes_M155};
-const Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Verificacoes_M355};
-const Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Regra::Contagem_Bloco, 'M', 1};
-const Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Verificacoes_9001};
-const Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Regra::Totais_9900};
+constexpr Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",         40, Campos_I155, 0, Verificacoes_I155};
+constexpr Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",         40, Campos_I156, 0, Nenhuma};
+constexpr Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",         67, Campos_I200, 0, Verificacoes_I200};
+constexpr Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",         74, Campos_I250, 0, Verificacoes_I250};
+constexpr Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",         57, Campos_I256, 0, Verificacoes_I256};
+constexpr Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",         53, Campos_I350, 0, Verificacoes_I350};
+constexpr Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",         67, Campos_I355, 0, Verificacoes_I355};
+constexpr Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",         57, Campos_I356, 0, Verificacoes_I356};
+constexpr Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",          0, Campos_I990, 1, Nenhuma, Regra::Contagem_Bloco, 'I', 1};
+constexpr Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Campos_J001, 1, Verificacoes_J001};
+constexpr Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Verificacoes_J930};
+constexpr Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Regra::Contagem_Bloco, 'J', 1};
+constexpr Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Verificacoes_M001};
+constexpr Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Verificacoes_M020};
+constexpr Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Verificacoes_M025};
+constexpr Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Verificacoes_M030};
+constexpr Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Verificacoes_M155};
+constexpr Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Verificacoes_M355};
+constexpr Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Regra::Contagem_Bloco, 'M', 1};
+constexpr Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Verificacoes_9001};
+constexpr Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Regra::Totais_9900};
 // Beyond block 9's lines: its own line and the 9999 still to come.
-const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 2};
+constexpr Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 2};
 // Beyond the file's lines: its own line.
-const Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 1};
+constexpr Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 1};
 // clang-format on
 
 namespace {
@@ -381,6 +381,12 @@ constexpr const Leiaute* Linhas[] = {
     &RI990, &RJ001, &RJ930, &RJ990, &RM001, &RM020, &RM025, &RM030, &RM155, &RM355, &RM990, &R9001, &R9900, &R9990, &R9999,
 };
 }  // namespace
+
+// Each writer of the export list takes as many texts as its row has written fields.
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...)                 \
+    static_assert(Argumentos_Do_Escritor(linha) == (argumentos), \
+                  #nome ": the export list's argument count differs from the row's fields");
+#include "exportacoes.def"
 
 std::span<const Leiaute* const> Todos() { return Linhas; }
 

@@ -31,6 +31,19 @@ TEST(Leiautes, TodosNaOrdemDaTabela) {
     EXPECT_EQ(Procura("M155"), &leiautes::RM155);
 }
 
+// Every row has exactly one writer in the export list, named after its code and writing with it.
+TEST(Leiautes, UmEscritorPorLinhaNaLista) {
+    std::vector<std::pair<std::string, const Leiaute*>> escritores;
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) escritores.emplace_back(#nome, &leiautes::linha);
+#include "exportacoes.def"
+    ASSERT_EQ(escritores.size(), Todos().size());
+    std::set<const Leiaute*> vistas;
+    for (const auto& [nome, linha] : escritores) {
+        EXPECT_EQ(nome, "Registro" + std::string(linha->codigo));
+        EXPECT_TRUE(vistas.insert(linha).second) << nome;
+    }
+}
+
 bool Nome_De_Leiaute(std::string_view nome) {
     if (nome.empty() || nome.front() == '_' || nome.back() == '_') return false;
     for (const char c : nome) {
