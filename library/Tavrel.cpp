@@ -4,6 +4,7 @@
 #include "Tavrel.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "execucao.h"
 #include "leiautes.h"
@@ -12,6 +13,9 @@
 #include "saida.h"
 #include "validadores.h"
 #include "verificacao.h"
+
+// The host's presenter goes to the platform seam unchanged: the two names are one type.
+static_assert(std::is_same_v<Tavrel_Exibidor_Mensagem, tavrel::plataforma::Exibidor_Mensagem>);
 
 namespace {
 

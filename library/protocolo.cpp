@@ -4,7 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "execucao.h"
+#include "campos.h"
+#include "estado.h"
 #include "saida.h"
 #include "tabela_registros.h"
 

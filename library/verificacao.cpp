@@ -12,7 +12,7 @@
 #include "campos.h"
 #include "leiautes.h"
 #include "plataforma/plataforma.h"
-#include "protocolo.h"
+#include "tipos_leiaute.h"
 #include "validadores.h"
 
 namespace tavrel::verificacao {

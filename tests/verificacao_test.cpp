@@ -8,6 +8,7 @@
 #include <set>
 
 #include "apoio.h"
+#include "campos.h"
 #include "leiautes.h"
 #include "validadores.h"
 
