@@ -1,6 +1,6 @@
 // The register writer protocol, written once: guard, heading, formatting with echo, occurrence rule,
 // checks, observation count, write or refuse, counters. A register is a Leiaute row (leiautes.cpp);
-// the few registers that depart from the common path name a Regra that the protocol applies.
+// the few registers that depart from the common path name a Desvio that the protocol applies.
 #pragma once
 
 #include <initializer_list>

@@ -24,7 +24,7 @@ enum class Natureza_Campo : std::uint8_t {
     Inteiro,    // digits only: codes such as COD_MUN or CNPJ, counts such as QTD_LIN
     Valor,      // amount with a decimal comma, no sign, no thousands separator: "1234,56"
     Data,       // DDMMAAAA
-    Indicador,  // a code: the one the row's Verificacao on the field accepts, or one from the layout's list
+    Indicador,  // a code: the one the row's Checagem on the field accepts, or one from the layout's list
 };
 
 // The kind's name as the header's comments and `tavrel leiaute` show it.
@@ -48,14 +48,17 @@ struct Campo {
     Data data = Data::Nenhuma;
 };
 
-struct Verificacao {
+// A field check of the writer: the message of a refusal and the test the formatted value must pass.
+// (The file checker's own rules are tavrel::verificacao::Regra.)
+struct Checagem {
     std::string_view mensagem;  // "-3   Unidade da Federação Inválida : "; the field's value follows
     int campo;                  // index of the field, from 0
     bool (*aceita)(std::string_view valor_formatado);
     bool so_preenchido;  // skipped when the field is the lone "|"
 };
 
-enum class Regra : std::uint8_t {
+// Where a register departs from the protocol's common path.
+enum class Desvio : std::uint8_t {
     Nenhuma,
     Exige_I051,      // a written I050 makes I051 required
     Contagem_Bloco,  // the one field is the number of lines of the block, computed
@@ -71,8 +74,8 @@ struct Leiaute {
     int largura_rotulo;
     std::span<const Campo> campos;
     int ocorrencias_maximas;  // 0: any number of lines
-    std::span<const Verificacao> verificacoes;
-    Regra regra = Regra::Nenhuma;
+    std::span<const Checagem> checagens;
+    Desvio desvio = Desvio::Nenhuma;
     char bloco = '\0';  // Contagem_Bloco: the block counted
     int acrescimo = 0;  // Contagem_Bloco, Total_Arquivo: lines counted beyond those already in the file
     std::string_view mensagem_ocorrencia = {};  // replaces the standard single-occurrence text
@@ -80,8 +83,8 @@ struct Leiaute {
 
 // How many texts the register's writer takes: none when the library computes every field.
 constexpr std::size_t Argumentos_Do_Escritor(const Leiaute& leiaute) {
-    const bool calculado = leiaute.regra == Regra::Contagem_Bloco || leiaute.regra == Regra::Totais_9900 ||
-                           leiaute.regra == Regra::Total_Arquivo;
+    const bool calculado = leiaute.desvio == Desvio::Contagem_Bloco || leiaute.desvio == Desvio::Totais_9900 ||
+                           leiaute.desvio == Desvio::Total_Arquivo;
     return calculado ? 0 : leiaute.campos.size();
 }
 

@@ -71,14 +71,14 @@ TEST(Leiautes, NomesDistintosPorRegistro) {
 
 // A field's kind agrees with how the writer formats and checks it: dates are the fields that are
 // date-checked, amounts are the 19-place numeric fields, digits-only fields are formatted as numbers.
-TEST(Leiautes, NaturezaConformeFormatoEVerificacao) {
+TEST(Leiautes, NaturezaConformeFormatoEChecagem) {
     for (const Leiaute* l : Todos()) {
         for (size_t i = 0; i < l->campos.size(); ++i) {
             const Campo& c = l->campos[i];
             const std::string onde = std::string(l->codigo) + " " + std::string(c.nome);
             bool checada_como_data = false;
             bool checada = false;
-            for (const Verificacao& v : l->verificacoes) {
+            for (const Checagem& v : l->checagens) {
                 if (v.campo != static_cast<int>(i)) continue;
                 checada = true;
                 checada_como_data = checada_como_data || v.aceita == Valida_Data;
