@@ -104,7 +104,7 @@ bool Mostra_Leiaute(std::FILE* saida, std::string_view codigo) {
     const std::string ocorrencias = Ocorrencias(*l);
     if (!ocorrencias.empty()) titulo += ", " + ocorrencias;
     std::fprintf(saida, "%s\n", titulo.c_str());
-    if (l->regra == Regra::Exige_I051) {
+    if (l->desvio == Desvio::Exige_I051) {
         std::fputs("Cada I050 gravado exige ao menos um I051 depois dele.\n", saida);
     }
     std::fprintf(saida, "Nº  %-*s  %-9s  %5s  %s\n", Largura_Nome, "Nome", "Natureza", "Tam.", "Rótulo");
@@ -125,7 +125,7 @@ bool Mostra_Leiaute(std::FILE* saida, std::string_view codigo) {
             Nota(saida, "recebido no formato de data regional (31/12/2011 no Brasil), gravado como DDMMAAAA");
         }
         if (c.tipo == Tipo_Campo::CPF_CNPJ) Nota(saida, "CNPJ com mais de 11 dígitos, CPF com até 11");
-        for (const Verificacao& v : l->verificacoes) {
+        for (const Checagem& v : l->checagens) {
             if (v.campo != static_cast<int>(i)) continue;
             std::string nota = "verifica";
             const std::string validador = Nome_Validador(v.aceita);

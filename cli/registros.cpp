@@ -29,18 +29,10 @@ Registro Entrada(std::string_view codigo, Escritor<Textos...> escritor) {
     return {codigo, sizeof...(Textos), reinterpret_cast<void (*)()>(escritor), &Repassa<Textos...>};
 }
 
-// Every register writer of the library, in file order.
+// Every register writer of the library's export list, found by the code after "Registro".
 const std::array Registros{
-    Entrada("0000", Registro0000), Entrada("I001", RegistroI001), Entrada("I050", RegistroI050),
-    Entrada("I051", RegistroI051), Entrada("I075", RegistroI075), Entrada("I100", RegistroI100),
-    Entrada("I150", RegistroI150), Entrada("I155", RegistroI155), Entrada("I156", RegistroI156),
-    Entrada("I200", RegistroI200), Entrada("I250", RegistroI250), Entrada("I256", RegistroI256),
-    Entrada("I350", RegistroI350), Entrada("I355", RegistroI355), Entrada("I356", RegistroI356),
-    Entrada("I990", RegistroI990), Entrada("J001", RegistroJ001), Entrada("J930", RegistroJ930),
-    Entrada("J990", RegistroJ990), Entrada("M001", RegistroM001), Entrada("M020", RegistroM020),
-    Entrada("M025", RegistroM025), Entrada("M030", RegistroM030), Entrada("M155", RegistroM155),
-    Entrada("M355", RegistroM355), Entrada("M990", RegistroM990), Entrada("9001", Registro9001),
-    Entrada("9900", Registro9900), Entrada("9990", Registro9990), Entrada("9999", Registro9999),
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) Entrada(std::string_view(#nome).substr(8), nome),
+#include "exportacoes.def"
 };
 
 }  // namespace

@@ -38,8 +38,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps reads the binaries' needs (libc, libstdc++, libgcc) into Depends.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# tavrel's need of libTavrel.so.1 is met by libtavrel1 (its Depends below), built here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/library)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 
@@ -67,6 +65,7 @@ libTavrel.so link, the pkg-config file and the CMake package.")
 
 set(CPACK_DEBIAN_PROGRAMA_PACKAGE_NAME tavrel)
 set(CPACK_DEBIAN_PROGRAMA_PACKAGE_SECTION utils)
+# The program carries the library's engine inside; it reads the data that libtavrel1 installs.
 set(CPACK_DEBIAN_PROGRAMA_PACKAGE_DEPENDS "libtavrel1 (= ${tavrel_versao_debian})")
 set(CPACK_COMPONENT_PROGRAMA_DESCRIPTION "SPED FCONT writer and checker for the command line
 tavrel writes a whole SPED FCONT file from a text file of register calls

@@ -4,6 +4,7 @@
 #include "Tavrel.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "execucao.h"
 #include "leiautes.h"
@@ -12,6 +13,9 @@
 #include "saida.h"
 #include "validadores.h"
 #include "verificacao.h"
+
+// The host's presenter goes to the platform seam unchanged: the two names are one type.
+static_assert(std::is_same_v<Tavrel_Exibidor_Mensagem, tavrel::plataforma::Exibidor_Mensagem>);
 
 namespace {
 
@@ -27,8 +31,12 @@ Resultado Protegido(Resultado falha, Funcao&& funcao) noexcept {
     }
 }
 
-unsigned char Valida(bool (*validador)(std::string_view), const char* valor) noexcept {
-    return Protegido<unsigned char>(0, [&] { return static_cast<unsigned char>(validador(Texto(valor)) ? 1 : 0); });
+template <typename>
+using Texto_C = const char*;
+
+template <typename... Valores>
+unsigned char Valida(bool (*validador)(Valores...), Texto_C<Valores>... valores) noexcept {
+    return Protegido<unsigned char>(0, [&] { return static_cast<unsigned char>(validador(Texto(valores)...) ? 1 : 0); });
 }
 
 using namespace tavrel;
@@ -57,115 +65,68 @@ void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor) {
     Protegido(0, [&] { return plataforma::Define_Exibidor(exibidor), 0; });
 }
 
-// ---- Register writers -----------------------------------------------------------------------------
-int TAVREL_CALL Registro0000(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10) {
-    return Escreve(R0000, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
-}
-int TAVREL_CALL RegistroI001(Tavrel_Texto a1) { return Escreve(RI001, {a1}); }
-int TAVREL_CALL RegistroI050(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7) {
-    return Escreve(RI050, {a1, a2, a3, a4, a5, a6, a7});
-}
-int TAVREL_CALL RegistroI051(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RI051, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroI075(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve(RI075, {a1, a2}); }
-int TAVREL_CALL RegistroI100(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RI100, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroI150(Tavrel_Texto a1, Tavrel_Texto a2) { return Escreve(RI150, {a1, a2}); }
-int TAVREL_CALL RegistroI155(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8) {
-    return Escreve(RI155, {a1, a2, a3, a4, a5, a6, a7, a8});
-}
-int TAVREL_CALL RegistroI156(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RI156, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroI200(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4) {
-    return Escreve(RI200, {a1, a2, a3, a4});
-}
-int TAVREL_CALL RegistroI250(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8) {
-    return Escreve(RI250, {a1, a2, a3, a4, a5, a6, a7, a8});
-}
-int TAVREL_CALL RegistroI256(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RI256, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroI350(Tavrel_Texto a1) { return Escreve(RI350, {a1}); }
-int TAVREL_CALL RegistroI355(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4) {
-    return Escreve(RI355, {a1, a2, a3, a4});
-}
-int TAVREL_CALL RegistroI356(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RI356, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroJ001(Tavrel_Texto a1) { return Escreve(RJ001, {a1}); }
-int TAVREL_CALL RegistroJ930(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5) {
-    return Escreve(RJ930, {a1, a2, a3, a4, a5});
-}
-int TAVREL_CALL RegistroM001(Tavrel_Texto a1) { return Escreve(RM001, {a1}); }
-int TAVREL_CALL RegistroM020(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10) {
-    return Escreve(RM020, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10});
-}
-int TAVREL_CALL RegistroM025(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7) {
-    return Escreve(RM025, {a1, a2, a3, a4, a5, a6, a7});
-}
-int TAVREL_CALL RegistroM030(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3) {
-    return Escreve(RM030, {a1, a2, a3});
-}
-int TAVREL_CALL RegistroM155(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10,
-                             Tavrel_Texto a11, Tavrel_Texto a12, Tavrel_Texto a13, Tavrel_Texto a14, Tavrel_Texto a15,
-                             Tavrel_Texto a16, Tavrel_Texto a17, Tavrel_Texto a18, Tavrel_Texto a19, Tavrel_Texto a20,
-                             Tavrel_Texto a21, Tavrel_Texto a22, Tavrel_Texto a23, Tavrel_Texto a24, Tavrel_Texto a25,
-                             Tavrel_Texto a26, Tavrel_Texto a27, Tavrel_Texto a28, Tavrel_Texto a29, Tavrel_Texto a30,
-                             Tavrel_Texto a31, Tavrel_Texto a32, Tavrel_Texto a33) {
-    return Escreve(RM155, {a1,  a2,  a3,  a4,  a5,  a6,  a7,  a8,  a9,  a10, a11, a12, a13, a14, a15, a16, a17,
-                                    a18, a19, a20, a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33});
-}
-int TAVREL_CALL RegistroM355(Tavrel_Texto a1, Tavrel_Texto a2, Tavrel_Texto a3, Tavrel_Texto a4, Tavrel_Texto a5,
-                             Tavrel_Texto a6, Tavrel_Texto a7, Tavrel_Texto a8, Tavrel_Texto a9, Tavrel_Texto a10,
-                             Tavrel_Texto a11) {
-    return Escreve(RM355, {a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11});
-}
-int TAVREL_CALL RegistroI990(void) { return Escreve(RI990, {}); }
-int TAVREL_CALL RegistroJ990(void) { return Escreve(RJ990, {}); }
-int TAVREL_CALL RegistroM990(void) { return Escreve(RM990, {}); }
-int TAVREL_CALL Registro9001(Tavrel_Texto a1) { return Escreve(R9001, {a1}); }
-int TAVREL_CALL Registro9900(void) { return Escreve(R9900, {}); }
-int TAVREL_CALL Registro9990(void) { return Escreve(R9990, {}); }
-int TAVREL_CALL Registro9999(void) { return Escreve(R9999, {}); }
+// ---- Register writers and validators, expanded from the list ------------------------------------
+// A writer's parameters are a1..aN, N taken from the list; a count that disagreed with the header's
+// prototype would declare a second C function of the same name, which does not compile.
+#define TAVREL_PARAMETRO(i) Tavrel_Texto a##i
+#define TAVREL_ARGUMENTO(i) a##i
+#define TAVREL_REPETE(n, F) TAVREL_REPETE_##n(F)
+#define TAVREL_REPETE_0(F)
+#define TAVREL_REPETE_1(F) F(1)
+#define TAVREL_REPETE_2(F) TAVREL_REPETE_1(F), F(2)
+#define TAVREL_REPETE_3(F) TAVREL_REPETE_2(F), F(3)
+#define TAVREL_REPETE_4(F) TAVREL_REPETE_3(F), F(4)
+#define TAVREL_REPETE_5(F) TAVREL_REPETE_4(F), F(5)
+#define TAVREL_REPETE_6(F) TAVREL_REPETE_5(F), F(6)
+#define TAVREL_REPETE_7(F) TAVREL_REPETE_6(F), F(7)
+#define TAVREL_REPETE_8(F) TAVREL_REPETE_7(F), F(8)
+#define TAVREL_REPETE_9(F) TAVREL_REPETE_8(F), F(9)
+#define TAVREL_REPETE_10(F) TAVREL_REPETE_9(F), F(10)
+#define TAVREL_REPETE_11(F) TAVREL_REPETE_10(F), F(11)
+#define TAVREL_REPETE_12(F) TAVREL_REPETE_11(F), F(12)
+#define TAVREL_REPETE_13(F) TAVREL_REPETE_12(F), F(13)
+#define TAVREL_REPETE_14(F) TAVREL_REPETE_13(F), F(14)
+#define TAVREL_REPETE_15(F) TAVREL_REPETE_14(F), F(15)
+#define TAVREL_REPETE_16(F) TAVREL_REPETE_15(F), F(16)
+#define TAVREL_REPETE_17(F) TAVREL_REPETE_16(F), F(17)
+#define TAVREL_REPETE_18(F) TAVREL_REPETE_17(F), F(18)
+#define TAVREL_REPETE_19(F) TAVREL_REPETE_18(F), F(19)
+#define TAVREL_REPETE_20(F) TAVREL_REPETE_19(F), F(20)
+#define TAVREL_REPETE_21(F) TAVREL_REPETE_20(F), F(21)
+#define TAVREL_REPETE_22(F) TAVREL_REPETE_21(F), F(22)
+#define TAVREL_REPETE_23(F) TAVREL_REPETE_22(F), F(23)
+#define TAVREL_REPETE_24(F) TAVREL_REPETE_23(F), F(24)
+#define TAVREL_REPETE_25(F) TAVREL_REPETE_24(F), F(25)
+#define TAVREL_REPETE_26(F) TAVREL_REPETE_25(F), F(26)
+#define TAVREL_REPETE_27(F) TAVREL_REPETE_26(F), F(27)
+#define TAVREL_REPETE_28(F) TAVREL_REPETE_27(F), F(28)
+#define TAVREL_REPETE_29(F) TAVREL_REPETE_28(F), F(29)
+#define TAVREL_REPETE_30(F) TAVREL_REPETE_29(F), F(30)
+#define TAVREL_REPETE_31(F) TAVREL_REPETE_30(F), F(31)
+#define TAVREL_REPETE_32(F) TAVREL_REPETE_31(F), F(32)
+#define TAVREL_REPETE_33(F) TAVREL_REPETE_32(F), F(33)
+#define TAVREL_REPETE_34(F) TAVREL_REPETE_33(F), F(34)
+#define TAVREL_REPETE_35(F) TAVREL_REPETE_34(F), F(35)
+#define TAVREL_REPETE_36(F) TAVREL_REPETE_35(F), F(36)
+#define TAVREL_REPETE_37(F) TAVREL_REPETE_36(F), F(37)
+#define TAVREL_REPETE_38(F) TAVREL_REPETE_37(F), F(38)
+#define TAVREL_REPETE_39(F) TAVREL_REPETE_38(F), F(39)
+#define TAVREL_REPETE_40(F) TAVREL_REPETE_39(F), F(40)
 
-// ---- Validators -----------------------------------------------------------------------------------
-unsigned char TAVREL_CALL vCNPJ(Tavrel_Texto v) { return Valida(tavrel::vCNPJ, v); }
-unsigned char TAVREL_CALL vCPF(Tavrel_Texto v) { return Valida(tavrel::vCPF, v); }
-unsigned char TAVREL_CALL vInscEst(Tavrel_Texto inscricao, Tavrel_Texto uf) {
-    return Protegido<unsigned char>(
-        0, [&] { return static_cast<unsigned char>(tavrel::vInscEst(Texto(inscricao), Texto(uf)) ? 1 : 0); });
-}
-unsigned char TAVREL_CALL vUF(Tavrel_Texto v) { return Valida(tavrel::vUF, v); }
-unsigned char TAVREL_CALL vCEP(Tavrel_Texto v) { return Valida(tavrel::vCEP, v); }
-unsigned char TAVREL_CALL vCod_Municipio(Tavrel_Texto v) { return Valida(tavrel::vCod_Municipio, v); }
-unsigned char TAVREL_CALL vCod_Leiaute(Tavrel_Texto v) { return Valida(tavrel::vCod_Leiaute, v); }
-unsigned char TAVREL_CALL vMovimento(Tavrel_Texto v) { return Valida(tavrel::vMovimento, v); }
-unsigned char TAVREL_CALL vIND_SIT_ESP(Tavrel_Texto v) { return Valida(tavrel::vIND_SIT_ESP, v); }
-unsigned char TAVREL_CALL vIND_INI_PER(Tavrel_Texto v) { return Valida(tavrel::vIND_INI_PER, v); }
-unsigned char TAVREL_CALL vIND_LCTO(Tavrel_Texto v) { return Valida(tavrel::vIND_LCTO, v); }
-unsigned char TAVREL_CALL vIND_DC(Tavrel_Texto v) { return Valida(tavrel::vIND_DC, v); }
-unsigned char TAVREL_CALL vCOD_ASSIN(Tavrel_Texto v) { return Valida(tavrel::vCOD_ASSIN, v); }
-unsigned char TAVREL_CALL vQUALI_PJ(Tavrel_Texto v) { return Valida(tavrel::vQUALI_PJ, v); }
-unsigned char TAVREL_CALL vTIPO_ESCRIT(Tavrel_Texto v) { return Valida(tavrel::vTIPO_ESCRIT, v); }
-unsigned char TAVREL_CALL vSit_Saldo_Escrituracao(Tavrel_Texto v) { return Valida(tavrel::vSit_Saldo_Escrituracao, v); }
-unsigned char TAVREL_CALL vIndicativo_Permissao(Tavrel_Texto v) { return Valida(tavrel::vIndicativo_Permissao, v); }
-unsigned char TAVREL_CALL vForma_Apuracao(Tavrel_Texto v) { return Valida(tavrel::vForma_Apuracao, v); }
-unsigned char TAVREL_CALL vIND_CTA(Tavrel_Texto v) { return Valida(tavrel::vIND_CTA, v); }
-unsigned char TAVREL_CALL vForma_Tributacao(Tavrel_Texto v) { return Valida(tavrel::vForma_Tributacao, v); }
-unsigned char TAVREL_CALL vIndicador_Situacao(Tavrel_Texto v) { return Valida(tavrel::vIndicador_Situacao, v); }
-unsigned char TAVREL_CALL vIND_PER(Tavrel_Texto v) { return Valida(tavrel::vIND_PER, v); }
-unsigned char TAVREL_CALL vIndicador_Lucro(Tavrel_Texto v) { return Valida(tavrel::vIndicador_Lucro, v); }
-unsigned char TAVREL_CALL vIND_MOV(Tavrel_Texto v) { return Valida(tavrel::vIND_MOV, v); }
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...)                                 \
+    int TAVREL_CALL nome(TAVREL_REPETE(argumentos, TAVREL_PARAMETRO)) {               \
+        return Escreve(linha, {TAVREL_REPETE(argumentos, TAVREL_ARGUMENTO)});          \
+    }
+#define TAVREL_ABRE(...) __VA_ARGS__
+#define TAVREL_TEXTOS(...) TAVREL_TEXTOS_N(__VA_ARGS__, TAVREL_TEXTOS_2, TAVREL_TEXTOS_1, )(__VA_ARGS__)
+#define TAVREL_TEXTOS_N(a, b, escolhido, ...) escolhido
+#define TAVREL_TEXTOS_1(a) Tavrel_Texto a
+#define TAVREL_TEXTOS_2(a, b) Tavrel_Texto a, Tavrel_Texto b
+#define TAVREL_VALIDADOR(nome, parametros, ordinal)                                   \
+    unsigned char TAVREL_CALL nome(TAVREL_TEXTOS parametros) {                        \
+        return Valida(tavrel::nome, TAVREL_ABRE parametros);                           \
+    }
+#include "exportacoes.def"
 
 // ---- Checking a finished file ----------------------------------------------------------------------
 int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto arquivo, Tavrel_Texto entrada, Tavrel_Texto relatorio) {

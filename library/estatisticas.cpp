@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "execucao.h"
+#include "estado.h"
+#include "saida.h"
 #include "tabela_registros.h"
 
 namespace tavrel {

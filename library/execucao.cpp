@@ -1,12 +1,13 @@
 #include "execucao.h"
 
+#include <string>
+#include <utility>
+
 #include "estatisticas.h"
+#include "saida.h"
 #include "tabela_registros.h"
 
 namespace tavrel {
-
-Estado_Execucao Execucao;
-
 namespace {
 
 void Libera(Lista& lista) noexcept {
@@ -30,22 +31,6 @@ bool Substitui(const std::string& caminho, std::string_view aviso) {
 }
 
 }  // namespace
-
-bool Verifica_Inicio() {
-    if (!Execucao.Iniciado) {
-        plataforma::Exibe_Mensagem(
-            "-0   Função Inicia_SPEDFCONT não foi chamada antes de chamar uma função de registro");
-    }
-    return Execucao.Iniciado;
-}
-
-const plataforma::Configuracao_Regional& Regional() {
-    if (!Execucao.Regional_Lida) {
-        Execucao.Regional = plataforma::Le_Configuracao_Regional();
-        Execucao.Regional_Lida = true;
-    }
-    return Execucao.Regional;
-}
 
 int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretorio_entrada) {
     Estado_Execucao& e = Execucao;

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t Maximo_Digitos = 14;
 
 // How the remainder of a check digit's sum becomes the digit.
-enum class Regra : std::uint8_t {
+enum class Calculo : std::uint8_t {
     Complemento,            // modulus - remainder; 10 or 11 give 0
     Complemento_Menos_Dez,  // 11 - remainder; 10 or 11 lose their ten (11 gives 1)
     Resto,                  // the remainder's last figure (10 gives 0)
@@ -35,14 +35,14 @@ struct Digito {
     std::uint8_t posicao = 0;  // where the check digit stands, from 0
     std::uint8_t modulo = 0;   // 0: no check digit in this slot
     std::array<std::uint8_t, Maximo_Digitos> pesos{};  // weight of every position; 0 leaves it out
-    Regra regra = Regra::Complemento;
+    Calculo calculo = Calculo::Complemento;
     Soma soma = Soma::Produtos;
     Rotina_Especial especial = nullptr;
 };
 
 constexpr Digito Dv(std::uint8_t posicao, std::uint8_t modulo, std::initializer_list<std::uint8_t> pesos,
-                    Regra regra = Regra::Complemento, Soma soma = Soma::Produtos, Rotina_Especial especial = nullptr) {
-    Digito d{posicao, modulo, {}, regra, soma, especial};
+                    Calculo calculo = Calculo::Complemento, Soma soma = Soma::Produtos, Rotina_Especial especial = nullptr) {
+    Digito d{posicao, modulo, {}, calculo, soma, especial};
     size_t i = 0;
     for (const std::uint8_t p : pesos) d.pesos[i++] = p;
     return d;
@@ -100,7 +100,7 @@ constexpr Forma Formas_AC[] = {
 };
 constexpr Forma Formas_AL[] = {{9, {0, "24"}, {Modulo_11_Nove}}};
 constexpr Forma Formas_AP[] = {
-    {9, {0, "03"}, {Dv(8, 11, {9, 8, 7, 6, 5, 4, 3, 2}, Regra::Especial, Soma::Produtos, Digito_Amapa)}},
+    {9, {0, "03"}, {Dv(8, 11, {9, 8, 7, 6, 5, 4, 3, 2}, Calculo::Especial, Soma::Produtos, Digito_Amapa)}},
 };
 constexpr Forma Formas_AM[] = {{9, {}, {Modulo_11_Nove}}};
 // Bahia: the first digit (the second in the 9-digit form) chooses modulus 10 or 11. The last digit
@@ -117,7 +117,7 @@ constexpr Forma Formas_DF[] = {
 };
 constexpr Forma Formas_ES[] = {{9, {}, {Modulo_11_Nove}}};
 constexpr Forma Formas_GO[] = {
-    {9, {0, "10 11 15"}, {Dv(8, 11, {9, 8, 7, 6, 5, 4, 3, 2}, Regra::Especial, Soma::Produtos, Digito_Goias)}},
+    {9, {0, "10 11 15"}, {Dv(8, 11, {9, 8, 7, 6, 5, 4, 3, 2}, Calculo::Especial, Soma::Produtos, Digito_Goias)}},
 };
 constexpr Forma Formas_MA[] = {{9, {0, "12"}, {Modulo_11_Nove}}};
 constexpr Forma Formas_MT[] = {{11, {}, {Dv(10, 11, {3, 2, 9, 8, 7, 6, 5, 4, 3, 2})}, '\0', true}};
@@ -128,7 +128,7 @@ constexpr Forma Formas_MS[] = {{9, {0, "28"}, {Modulo_11_Nove}}};
 constexpr Forma Formas_MG[] = {
     {13,
      {},
-     {Dv(11, 10, {1, 2, 1, 1, 2, 1, 2, 1, 2, 1, 2}, Regra::Complemento, Soma::Algarismos_Dos_Produtos),
+     {Dv(11, 10, {1, 2, 1, 1, 2, 1, 2, 1, 2, 1, 2}, Calculo::Complemento, Soma::Algarismos_Dos_Produtos),
       Dv(12, 11, {3, 2, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2})}},
 };
 constexpr Forma Formas_PA[] = {{9, {0, "15"}, {Modulo_11_Nove}}};
@@ -139,7 +139,7 @@ constexpr Forma Formas_PR[] = {
 // Pernambuco: the 9-digit form, and the older 14-digit one with a single check digit.
 constexpr Forma Formas_PE[] = {
     {9, {}, {Dv(7, 11, {8, 7, 6, 5, 4, 3, 2}), Modulo_11_Nove}},
-    {14, {}, {Dv(13, 11, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}, Regra::Complemento_Menos_Dez)}},
+    {14, {}, {Dv(13, 11, {5, 4, 3, 2, 1, 9, 8, 7, 6, 5, 4, 3, 2}, Calculo::Complemento_Menos_Dez)}},
 };
 constexpr Forma Formas_PI[] = {{9, {}, {Modulo_11_Nove}}};
 constexpr Forma Formas_RJ[] = {{8, {}, {Dv(7, 11, {2, 7, 6, 5, 4, 3, 2})}}};
@@ -151,18 +151,18 @@ constexpr Forma Formas_RS[] = {{10, {}, {Dv(9, 11, {2, 9, 8, 7, 6, 5, 4, 3, 2})}
 // Rondônia: registrations issued before August 2000 have 9 digits, a 3-digit municipality that the
 // check digit does not weigh; those since then have 14 digits.
 constexpr Forma Formas_RO[] = {
-    {9, {}, {Dv(8, 11, {0, 0, 0, 6, 5, 4, 3, 2}, Regra::Complemento_Menos_Dez)}},
-    {14, {}, {Dv(13, 11, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}, Regra::Complemento_Menos_Dez)}},
+    {9, {}, {Dv(8, 11, {0, 0, 0, 6, 5, 4, 3, 2}, Calculo::Complemento_Menos_Dez)}},
+    {14, {}, {Dv(13, 11, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}, Calculo::Complemento_Menos_Dez)}},
 };
-constexpr Forma Formas_RR[] = {{9, {0, "24"}, {Dv(8, 9, {1, 2, 3, 4, 5, 6, 7, 8}, Regra::Resto)}}};
+constexpr Forma Formas_RR[] = {{9, {0, "24"}, {Dv(8, 9, {1, 2, 3, 4, 5, 6, 7, 8}, Calculo::Resto)}}};
 constexpr Forma Formas_SC[] = {{9, {}, {Modulo_11_Nove}}};
 // São Paulo: trade and industry, 12 digits with check digits in the 9th and 12th places; rural
 // producers, "P" and 12 digits with one check digit in the 9th place.
 constexpr Forma Formas_SP[] = {
     {12,
      {},
-     {Dv(8, 11, {1, 3, 4, 5, 6, 7, 8, 10}, Regra::Resto), Dv(11, 11, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}, Regra::Resto)}},
-    {12, {}, {Dv(8, 11, {1, 3, 4, 5, 6, 7, 8, 10}, Regra::Resto)}, 'P'},
+     {Dv(8, 11, {1, 3, 4, 5, 6, 7, 8, 10}, Calculo::Resto), Dv(11, 11, {3, 2, 10, 9, 8, 7, 6, 5, 4, 3, 2}, Calculo::Resto)}},
+    {12, {}, {Dv(8, 11, {1, 3, 4, 5, 6, 7, 8, 10}, Calculo::Resto)}, 'P'},
 };
 constexpr Forma Formas_SE[] = {{9, {}, {Modulo_11_Nove}}};
 // Tocantins: 11 digits whose 3rd and 4th give the kind of business (01, 02, 03 or 99) and are not
@@ -194,7 +194,7 @@ constexpr bool Tabela_Coerente() {
             for (const Digito& d : f.digitos) {
                 if (d.modulo == 0) continue;
                 if (d.posicao >= f.tamanho || d.pesos[d.posicao] != 0) return false;
-                if ((d.regra == Regra::Especial) != (d.especial != nullptr)) return false;
+                if ((d.calculo == Calculo::Especial) != (d.especial != nullptr)) return false;
                 for (size_t i = f.tamanho; i < Maximo_Digitos; ++i) {
                     if (d.pesos[i] != 0) return false;
                 }
@@ -243,14 +243,14 @@ bool Confere(std::string_view numero, const Digito& d) {
         const int produto = d.pesos[i] * (numero[i] - '0');
         soma += d.soma == Soma::Algarismos_Dos_Produtos ? produto / 10 + produto % 10 : produto;
     }
-    if (d.regra == Regra::Especial) return d.especial(numero, soma);
+    if (d.calculo == Calculo::Especial) return d.especial(numero, soma);
     const int resto = soma % d.modulo;
     int esperado = 0;
-    switch (d.regra) {
-        case Regra::Complemento: esperado = d.modulo - resto >= 10 ? 0 : d.modulo - resto; break;
-        case Regra::Complemento_Menos_Dez: esperado = (11 - resto) % 10; break;
-        case Regra::Resto: esperado = resto % 10; break;
-        case Regra::Especial: break;
+    switch (d.calculo) {
+        case Calculo::Complemento: esperado = d.modulo - resto >= 10 ? 0 : d.modulo - resto; break;
+        case Calculo::Complemento_Menos_Dez: esperado = (11 - resto) % 10; break;
+        case Calculo::Resto: esperado = resto % 10; break;
+        case Calculo::Especial: break;
     }
     return numero[d.posicao] - '0' == esperado;
 }

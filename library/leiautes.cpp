@@ -39,7 +39,7 @@ constexpr Campo Campos_0000[] = {
     {"IND_SIT_ESP", "Indicador de situação especial :", Numerico, 1, Indicador},
     {"IND_INI_PER", "Indicador de início de período :", Numerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_0000[] = {
+constexpr Checagem Checagens_0000[] = {
     {"-2   CNPJ Inválido : ", 3, vCNPJ, So_Preenchido},
     {"-3   Unidade da Federação Inválida : ", 4, vUF, So_Preenchido},
     {"-4   Data Inicial Inválida (DDMMAAAA) : ", 0, Valida_Data, Sempre_Preenchido},
@@ -51,7 +51,7 @@ constexpr Verificacao Verificacoes_0000[] = {
 
 // ---- I001 ... I156 ----------------------------------------------------------------------------
 constexpr Campo Campos_I001[] = {{"IND_DAD", "Indicador de movimento:", Numerico, 1, Indicador}};
-constexpr Verificacao Verificacoes_I001[] = {
+constexpr Checagem Checagens_I001[] = {
     {"-2   Indicador de movimento inválido : ", 0, vMovimento, Sempre_Preenchido},
 };
 
@@ -64,7 +64,7 @@ constexpr Campo Campos_I050[] = {
     {"COD_CTA_SUP", "Código da conta sintética /grupo de contas de nível imediatamente superior", Alfanumerico, 255, Texto},
     {"CTA", "Nome da conta analítica/grupo de contas.", Alfanumerico, 255, Texto},
 };
-constexpr Verificacao Verificacoes_I050[] = {
+constexpr Checagem Checagens_I050[] = {
     {"-2   Data da atualização (inclusão/alteração) da conta Inválida (DDMMAAAA) : ", 0, Valida_Data, Sempre_Preenchido},
     {"-3   Indicador do tipo de conta inválido: ", 2, vIND_CTA, Sempre_Preenchido},
 };
@@ -85,7 +85,7 @@ constexpr Campo Campos_I100[] = {
     {"COD_CCUS", "Código do centro de custos:", Alfanumerico, 255, Texto},
     {"CCUS", "Nome do centro de custos:", Alfanumerico, 255, Texto},
 };
-constexpr Verificacao Verificacoes_I100[] = {
+constexpr Checagem Checagens_I100[] = {
     {"-1   Data da inclusão/alteração do centro de custos Inválida (DDMMAAAA) : ", 0, Valida_Data, Sempre_Preenchido},
 };
 
@@ -93,7 +93,7 @@ constexpr Campo Campos_I150[] = {
     {"DT_INI", "Data de início do período:", Numerico, 8, DDMMAAAA, Convertida},
     {"DT_FIN", "Data de fim do período:", Numerico, 8, DDMMAAAA, Convertida},
 };
-constexpr Verificacao Verificacoes_I150[] = {
+constexpr Checagem Checagens_I150[] = {
     {"-2   Data de início do período Inválida (DDMMAAAA) : ", 0, Valida_Data, Sempre_Preenchido},
     {"-3   Data de fim do período Inválida (DDMMAAAA) : ", 1, Valida_Data, Sempre_Preenchido},
 };
@@ -108,7 +108,7 @@ constexpr Campo Campos_I155[] = {
     {"VL_SLD_FIN", "Valor do saldo final do período.", Numerico, 19, Valor},
     {"IND_DC_FIN", "Indicador da situação do saldo final.", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_I155[] = {
+constexpr Checagem Checagens_I155[] = {
     {"-1   Indicador da situação do saldo inicial Inválido : ", 3, vIndicador_Situacao, So_Preenchido},
     {"-1   Indicador da situação do saldo final Inválido : ", 7, vIndicador_Situacao, So_Preenchido},
 };
@@ -126,7 +126,7 @@ constexpr Campo Campos_I200[] = {
     {"VL_LCTO", "Valor do lançamento:", Numerico, 19, Valor},
     {"IND_LCTO", "Tipo lançamento:", Alfanumerico, 2, Indicador},
 };
-constexpr Verificacao Verificacoes_I200[] = {
+constexpr Checagem Checagens_I200[] = {
     {"-1   Data do lançamento Inválida (DDMMAAAA) : ", 1, Valida_Data, Sempre_Preenchido},
     {"-1   Tipo lançamento inválido: ", 3, vIND_LCTO, Sempre_Preenchido},
 };
@@ -141,7 +141,7 @@ constexpr Campo Campos_I250[] = {
     {"HIST", "Histórico completo da partida ou histórico complementar.", Alfanumerico, 255, Texto},
     {"COD_PART", "Código de identificação do participante na partida conforme tabela 0150", Alfanumerico, 255, Texto},
 };
-constexpr Verificacao Verificacoes_I250[] = {
+constexpr Checagem Checagens_I250[] = {
     {"-1   Indicador da natureza da partida Inválido : ", 3, vIND_DC, Sempre_Preenchido},
 };
 
@@ -150,12 +150,12 @@ constexpr Campo Campos_I256[] = {
     {"VL_DC", "Valor da partida.", Numerico, 19, Valor},
     {"IND_DC", "Indicador da natureza da partida:", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_I256[] = {
+constexpr Checagem Checagens_I256[] = {
     {"-1   Indicador da natureza da partida Inválido : ", 2, vIND_DC, Sempre_Preenchido},
 };
 
 constexpr Campo Campos_I350[] = {{"DT_RES", "Data da apuração do resultado;", Numerico, 8, DDMMAAAA, Convertida}};
-constexpr Verificacao Verificacoes_I350[] = {
+constexpr Checagem Checagens_I350[] = {
     {"-1   Data da apuração do resultado Inválida (DDMMAAAA) : ", 0, Valida_Data, Sempre_Preenchido},
 };
 
@@ -165,7 +165,7 @@ constexpr Campo Campos_I355[] = {
     {"VL_CTA", "Valor do saldo final antes do lançamento de encerramento.", Numerico, 19, Valor},
     {"IND_DC", "Indicador da situação do saldo final", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_I355[] = {
+constexpr Checagem Checagens_I355[] = {
     {"-1   Indicador da situação do saldo final Inválido : ", 3, vIND_DC, Sempre_Preenchido},
 };
 
@@ -174,13 +174,13 @@ constexpr Campo Campos_I356[] = {
     {"VL_CTA", "Valor do Saldo Final", Numerico, 19, Valor},
     {"IND_DC", "Indicador da natureza da partida:", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_I356[] = {
+constexpr Checagem Checagens_I356[] = {
     {"-1   Indicador da natureza da partida Inválido : ", 2, vIND_DC, Sempre_Preenchido},
 };
 
 // ---- J ----------------------------------------------------------------------------------------
 constexpr Campo Campos_J001[] = {{"IND_DAD", "Indicador de movimento:", Alfanumerico, 1, Indicador}};
-constexpr Verificacao Verificacoes_J001[] = {
+constexpr Checagem Checagens_J001[] = {
     {"-2   Indicador de movimento inválido: ", 0, vIND_MOV, Sempre_Preenchido},
 };
 
@@ -191,7 +191,7 @@ constexpr Campo Campos_J930[] = {
     {"COD_ASSIN", "Código de qualificação do signatário:", Alfanumerico, 3, Indicador},
     {"IND_CRC", "Número de inscrição do contabilista no CRC:", Alfanumerico, 255, Texto},
 };
-constexpr Verificacao Verificacoes_J930[] = {
+constexpr Checagem Checagens_J930[] = {
     {"-1   CNPJ Inválido : ", 1, Aceita_CNPJ_Signatario, Sempre_Preenchido},
     {"-2   CPF Inválido : ", 1, Aceita_CPF_Signatario, Sempre_Preenchido},
     {"-3   Código de qualificação do signatário Inválido : ", 3, vCOD_ASSIN, Sempre_Preenchido},
@@ -199,7 +199,7 @@ constexpr Verificacao Verificacoes_J930[] = {
 
 // ---- M ----------------------------------------------------------------------------------------
 constexpr Campo Campos_M001[] = {{"IND_DAD", "Indicador de movimento:", Numerico, 1, Indicador}};
-constexpr Verificacao Verificacoes_M001[] = {
+constexpr Checagem Checagens_M001[] = {
     {"-2   Indicador de movimento inválido : ", 0, vIND_MOV, Sempre_Preenchido},
 };
 
@@ -216,7 +216,7 @@ constexpr Campo Campos_M020[] = {
     {"TRIM_LUC_ARB", "Identificação dos trimestres com Lucro arbitrado.", Alfanumerico, 4, Texto},
     {"FORM_TRIB_TRI", "Vetor posicional contendo a forma de tributação para cada trimestre:", Alfanumerico, 4, Texto},
 };
-constexpr Verificacao Verificacoes_M020[] = {
+constexpr Checagem Checagens_M020[] = {
     {"-2   Qualificação da Pessoa Jurídica inválido: ", 0, vQUALI_PJ, Sempre_Preenchido},
     {"-3   Tipo de Escrituração inválido: ", 1, vTIPO_ESCRIT, Sempre_Preenchido},
     {"-4   Situação do saldo da escrituração do período anterior inválido: ", 4, vSit_Saldo_Escrituracao,
@@ -235,7 +235,7 @@ constexpr Campo Campos_M025[] = {
     {"VL_SLD_FIN_SOC", "Valor do saldo final societário recuperado do período anterior.", Numerico, 19, Valor},
     {"IND_DC_FIN_SOC", "Indicador da situação do saldo Societário final: D - Devedor; C - Credor.", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_M025[] = {
+constexpr Checagem Checagens_M025[] = {
     {"-1   Indicador da situação do saldo fiscal inválido: ", 4, vIndicador_Situacao, Sempre_Preenchido},
     {"-2   Indicador da situação do saldo Societário inválido: ", 6, vIndicador_Situacao, Sempre_Preenchido},
 };
@@ -245,7 +245,7 @@ constexpr Campo Campos_M030[] = {
     {"VL_LUC_LIQ", "Valor do lucro líquido (ou do prejuízo) societário do período.", Numerico, 19, Valor},
     {"IND_LUC_LIQ", "Indicador do resultado do período", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_M030[] = {
+constexpr Checagem Checagens_M030[] = {
     {"-1   Período Apuração inválido: ", 0, vIND_PER, Sempre_Preenchido},
     {"-2   Indicador do resultado do período inválido: ", 2, vIndicador_Situacao, Sempre_Preenchido},
 };
@@ -289,7 +289,7 @@ constexpr Campo Campos_M155[] = {
     {"VL_SLD_FIN_SOC", "Valor do saldo final societário.", Numerico, 19, Valor},
     {"IND_DC_FIN_SOC", "Indicador da situação do saldo Final societário:", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_M155[] = {
+constexpr Checagem Checagens_M155[] = {
     {"-1   Indicador da situação do saldo inicial societário Inválido : ", 4, vIndicador_Situacao, Sempre_Preenchido},
     {"-2   Indicador da situação do saldo inicial societário inválido: ", 8, vIndicador_Situacao, Sempre_Preenchido},
     {"-3   Indicador da situação do saldo inicial inválido: ", 10, vIndicador_Situacao, Sempre_Preenchido},
@@ -311,7 +311,7 @@ constexpr Campo Campos_M355[] = {
     {"VL_SLD_FIN_FC", "Valor do saldo referencial fiscal final.", Numerico, 19, Valor},
     {"IND_DC_FIN_FC", "Indicador da situação do saldo final:", Alfanumerico, 1, Indicador},
 };
-constexpr Verificacao Verificacoes_M355[] = {
+constexpr Checagem Checagens_M355[] = {
     {"-1   Indicador da situação do saldo inicial societário inválido : ", 4, vIndicador_Situacao, Sempre_Preenchido},
     {"-2   Indicador da situação do saldo final inválido: ", 10, vIndicador_Situacao, Sempre_Preenchido},
 };
@@ -324,7 +324,7 @@ constexpr Campo Campos_9990[] = {{"QTD_LIN_9", "Quantidade total de linhas do Bl
 constexpr Campo Campos_9999[] = {{"QTD_LIN", "Quantidade total de linhas do arquivo digital:", Numerico, 255, Inteiro}};
 
 constexpr Campo Campos_9001[] = {{"IND_DAD", "Indicador de movimento:", Numerico, 1, Indicador}};
-constexpr Verificacao Verificacoes_9001[] = {
+constexpr Checagem Checagens_9001[] = {
     {"-2   Indicador de movimento inválido: ", 0, vIND_MOV, Sempre_Preenchido},
 };
 
@@ -333,46 +333,46 @@ constexpr Campo Campos_9900[] = {
     {"QTD_REG_BLC", "Total de registros do tipo informado no campo anterior:", Numerico, 255, Inteiro},
 };
 
-constexpr std::span<const Verificacao> Nenhuma{};
+constexpr std::span<const Checagem> Nenhuma{};
 
 }  // namespace
 
 // clang-format off
 //                        code    heading                 const   name        width fields         max checks
-const Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC", 43, Campos_0000, 1, Verificacoes_0000};
-const Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",         24, Campos_I001, 1, Verificacoes_I001};
-const Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",         78, Campos_I050, 0, Verificacoes_I050, Regra::Exige_I051};
-const Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",         81, Campos_I051, 0, Nenhuma};
-const Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",         40, Campos_I075, 0, Nenhuma};
-const Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",         48, Campos_I100, 0, Verificacoes_I100};
+constexpr Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC", 43, Campos_0000, 1, Checagens_0000};
+constexpr Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",         24, Campos_I001, 1, Checagens_I001};
+constexpr Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",         78, Campos_I050, 0, Checagens_I050, Desvio::Exige_I051};
+constexpr Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",         81, Campos_I051, 0, Nenhuma};
+constexpr Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",         40, Campos_I075, 0, Nenhuma};
+constexpr Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",         48, Campos_I100, 0, Checagens_I100};
 // Up to four balance periods a year, one per quarter.
-const Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",         47, Campos_I150, 4, Verificacoes_I150, Regra::Nenhuma, '\0', 0,
+constexpr Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",         47, Campos_I150, 4, Checagens_I150, Desvio::Nenhuma, '\0', 0,
     "-1   Só deve haver 4(quatro) RegistroI150 no arquivo do SPEDFCONT : Função RegistroI150 chamada mais de 4(quatro) vezes"};
-const Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",         40, Campos_I155, 0, Verificacoes_I155};
-const Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",         40, Campos_I156, 0, Nenhuma};
-const Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",         67, Campos_I200, 0, Verificacoes_I200};
-const Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",         74, Campos_I250, 0, Verificacoes_I250};
-const Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",         57, Campos_I256, 0, Verificacoes_I256};
-const Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",         53, Campos_I350, 0, Verificacoes_I350};
-const Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",         67, Campos_I355, 0, Verificacoes_I355};
-const Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",         57, Campos_I356, 0, Verificacoes_I356};
-const Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",          0, Campos_I990, 1, Nenhuma, Regra::Contagem_Bloco, 'I', 1};
-const Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Campos_J001, 1, Verificacoes_J001};
-const Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Verificacoes_J930};
-const Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Regra::Contagem_Bloco, 'J', 1};
-const Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Verificacoes_M001};
-const Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Verificacoes_M020};
-const Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Verificacoes_M025};
-const Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Verificacoes_M030};
-const Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Verificacoes_M155};
-const Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Verificacoes_M355};
-const Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Regra::Contagem_Bloco, 'M', 1};
-const Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Verificacoes_9001};
-const Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Regra::Totais_9900};
+constexpr Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",         40, Campos_I155, 0, Checagens_I155};
+constexpr Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",         40, Campos_I156, 0, Nenhuma};
+constexpr Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",         67, Campos_I200, 0, Checagens_I200};
+constexpr Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",         74, Campos_I250, 0, Checagens_I250};
+constexpr Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",         57, Campos_I256, 0, Checagens_I256};
+constexpr Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",         53, Campos_I350, 0, Checagens_I350};
+constexpr Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",         67, Campos_I355, 0, Checagens_I355};
+constexpr Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",         57, Campos_I356, 0, Checagens_I356};
+constexpr Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",          0, Campos_I990, 1, Nenhuma, Desvio::Contagem_Bloco, 'I', 1};
+constexpr Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Campos_J001, 1, Checagens_J001};
+constexpr Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Checagens_J930};
+constexpr Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Desvio::Contagem_Bloco, 'J', 1};
+constexpr Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Checagens_M001};
+constexpr Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Checagens_M020};
+constexpr Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Checagens_M025};
+constexpr Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Checagens_M030};
+constexpr Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Checagens_M155};
+constexpr Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Checagens_M355};
+constexpr Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Desvio::Contagem_Bloco, 'M', 1};
+constexpr Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Checagens_9001};
+constexpr Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Desvio::Totais_9900};
 // Beyond block 9's lines: its own line and the 9999 still to come.
-const Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Regra::Contagem_Bloco, '9', 2};
+constexpr Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Desvio::Contagem_Bloco, '9', 2};
 // Beyond the file's lines: its own line.
-const Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Regra::Total_Arquivo, '\0', 1};
+constexpr Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Desvio::Total_Arquivo, '\0', 1};
 // clang-format on
 
 namespace {
@@ -381,6 +381,12 @@ constexpr const Leiaute* Linhas[] = {
     &RI990, &RJ001, &RJ930, &RJ990, &RM001, &RM020, &RM025, &RM030, &RM155, &RM355, &RM990, &R9001, &R9900, &R9990, &R9999,
 };
 }  // namespace
+
+// Each writer of the export list takes as many texts as its row has written fields.
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...)                 \
+    static_assert(Argumentos_Do_Escritor(linha) == (argumentos), \
+                  #nome ": the export list's argument count differs from the row's fields");
+#include "exportacoes.def"
 
 std::span<const Leiaute* const> Todos() { return Linhas; }
 

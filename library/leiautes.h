@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "protocolo.h"
+#include "tipos_leiaute.h"
 
 namespace tavrel::leiautes {
 

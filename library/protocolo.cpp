@@ -4,7 +4,8 @@
 #include <charconv>
 #include <string>
 
-#include "execucao.h"
+#include "campos.h"
+#include "estado.h"
 #include "saida.h"
 #include "tabela_registros.h"
 
@@ -98,7 +99,7 @@ int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha)
         return -1;
     }
     ++slot.Qtd_Gravados;
-    if (leiaute.regra == Regra::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
+    if (leiaute.desvio == Desvio::Exige_I051) Tabela_Registros[Indice_Registro("I051")].Obrigatorio = true;
     return 0;
 }
 
@@ -119,8 +120,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     }
 
     std::string calculado;
-    if (leiaute.regra == Regra::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
-    if (leiaute.regra == Regra::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
+    if (leiaute.desvio == Desvio::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
+    if (leiaute.desvio == Desvio::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
 
     // What each field received, for the echo lines, which are written only when the register's block
     // goes to erro.txt (most registers never do). Filled for every field before they are read, so
@@ -159,9 +160,9 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     Info_Registro& slot = Tabela_Registros[Indice_Registro(leiaute.codigo)];
     const bool repetido = leiaute.ocorrencias_maximas > 0 && slot.Qtd_Gravados >= leiaute.ocorrencias_maximas;
     if (repetido) {
-        Adiciona_Ocorrencia(leiaute.regra == Regra::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
+        Adiciona_Ocorrencia(leiaute.desvio == Desvio::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
     }
-    for (const Verificacao& v : leiaute.verificacoes) {
+    for (const Checagem& v : leiaute.checagens) {
         const std::string_view formatado = valor(static_cast<size_t>(v.campo));
         if (v.so_preenchido && formatado == "|") continue;
         if (v.aceita(formatado)) continue;
@@ -170,7 +171,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
         erro += formatado;
         e.Lista_Erros.Fecha();
     }
-    if (leiaute.regra == Regra::Total_Arquivo) Avisa_Obrigatorios_Ausentes(leiaute.codigo);
+    if (leiaute.desvio == Desvio::Total_Arquivo) Avisa_Obrigatorios_Ausentes(leiaute.codigo);
 
     if (!e.Lista_Erros.Vazia() || !e.Lista_Observacoes.Vazia()) {
         for (size_t i = 0; i < leiaute.campos.size(); ++i) {
@@ -228,7 +229,7 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
 
 int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos) {
     try {
-        if (leiaute.regra == Regra::Totais_9900) return Escreve_Totais_9900(leiaute);
+        if (leiaute.desvio == Desvio::Totais_9900) return Escreve_Totais_9900(leiaute);
         return Escreve_Comum(leiaute, argumentos);
     } catch (...) {
         // Out of memory while the register was being put together, before anything was written: it

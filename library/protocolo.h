@@ -1,92 +1,13 @@
 // The register writer protocol, written once: guard, heading, formatting with echo, occurrence rule,
 // checks, observation count, write or refuse, counters. A register is a Leiaute row (leiautes.cpp);
-// the few registers that depart from the common path name a Regra that the protocol applies.
+// the few registers that depart from the common path name a Desvio that the protocol applies.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <initializer_list>
-#include <span>
-#include <string_view>
 
-#include "campos.h"
+#include "tipos_leiaute.h"
 
 namespace tavrel {
-
-enum class Tipo_Campo : std::uint8_t {
-    Numerico,
-    Alfanumerico,
-    CPF_CNPJ,  // numeric, 14 characters when the value holds more than 11 digits, else 11
-};
-
-enum class Data : std::uint8_t { Nenhuma, Convertida };  // digit dates need no conversion
-
-// What a field holds, as a reader of finished files needs it; Tipo_Campo stays the formatter.
-enum class Natureza_Campo : std::uint8_t {
-    Texto,      // free text, at most `tamanho` bytes
-    Inteiro,    // digits only: codes such as COD_MUN or CNPJ, counts such as QTD_LIN
-    Valor,      // amount with a decimal comma, no sign, no thousands separator: "1234,56"
-    Data,       // DDMMAAAA
-    Indicador,  // a code: the one the row's Verificacao on the field accepts, or one from the layout's list
-};
-
-// The kind's name as the header's comments and `tavrel leiaute` show it.
-constexpr std::string_view Nome_Natureza(Natureza_Campo natureza) {
-    switch (natureza) {
-        case Natureza_Campo::Texto: return "Texto";
-        case Natureza_Campo::Inteiro: return "Inteiro";
-        case Natureza_Campo::Valor: return "Valor";
-        case Natureza_Campo::Data: return "Data";
-        case Natureza_Campo::Indicador: return "Indicador";
-    }
-    return "";
-}
-
-struct Campo {
-    std::string_view nome;    // the layout's field name: "COD_CTA", "VL_DC", "IND_DC"
-    std::string_view rotulo;  // unpadded; the row's width pads it
-    Tipo_Campo tipo;
-    int tamanho;
-    Natureza_Campo natureza;
-    Data data = Data::Nenhuma;
-};
-
-struct Verificacao {
-    std::string_view mensagem;  // "-3   Unidade da Federação Inválida : "; the field's value follows
-    int campo;                  // index of the field, from 0
-    bool (*aceita)(std::string_view valor_formatado);
-    bool so_preenchido;  // skipped when the field is the lone "|"
-};
-
-enum class Regra : std::uint8_t {
-    Nenhuma,
-    Exige_I051,      // a written I050 makes I051 required
-    Contagem_Bloco,  // the one field is the number of lines of the block, computed
-    Totais_9900,     // one line per register type written, then three fixed lines
-    Total_Arquivo,   // the file's line count; repeated call and missing types are observations
-};
-
-struct Leiaute {
-    std::string_view codigo;
-    std::string_view cabecalho;  // empty: no heading line
-    std::string_view constante;  // fixed field after the code, without its "|"
-    std::string_view nome_constante;  // its layout name; empty when there is no fixed field
-    int largura_rotulo;
-    std::span<const Campo> campos;
-    int ocorrencias_maximas;  // 0: any number of lines
-    std::span<const Verificacao> verificacoes;
-    Regra regra = Regra::Nenhuma;
-    char bloco = '\0';  // Contagem_Bloco: the block counted
-    int acrescimo = 0;  // Contagem_Bloco, Total_Arquivo: lines counted beyond those already in the file
-    std::string_view mensagem_ocorrencia = {};  // replaces the standard single-occurrence text
-};
-
-// How many texts the register's writer takes: none when the library computes every field.
-constexpr std::size_t Argumentos_Do_Escritor(const Leiaute& leiaute) {
-    const bool calculado = leiaute.regra == Regra::Contagem_Bloco || leiaute.regra == Regra::Totais_9900 ||
-                           leiaute.regra == Regra::Total_Arquivo;
-    return calculado ? 0 : leiaute.campos.size();
-}
 
 // Runs the protocol for one call. Missing arguments (fewer than the fields) read as empty text.
 int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos);

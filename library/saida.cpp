@@ -1,6 +1,6 @@
 #include "saida.h"
 
-#include "execucao.h"
+#include "estado.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "campos.h"
-#include "execucao.h"
+#include "estado.h"
 #include "inscricao_estadual.h"
 #include "plataforma/plataforma.h"
 

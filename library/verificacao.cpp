@@ -12,7 +12,7 @@
 #include "campos.h"
 #include "leiautes.h"
 #include "plataforma/plataforma.h"
-#include "protocolo.h"
+#include "tipos_leiaute.h"
 #include "validadores.h"
 
 namespace tavrel::verificacao {
@@ -146,7 +146,7 @@ struct Info_Campo {
     bool data_obrigatoria = false;     // the writer checks the date even when empty
     bool municipio = false;            // the writer checks it against municipio.res
     std::string_view constante;        // the fixed field's only value
-    const Verificacao* verificacoes[2] = {nullptr, nullptr};  // indicators and documents
+    const Checagem* checagens[2] = {nullptr, nullptr};  // indicators and documents
 };
 
 struct Perfil {
@@ -161,7 +161,7 @@ struct Perfil {
     std::array<std::vector<std::uint8_t>, 5> por_natureza;  // indexes into campos
 };
 
-Conferencia Classifica(const Verificacao& v, const Campo& campo) {
+Conferencia Classifica(const Checagem& v, const Campo& campo) {
     if (v.aceita == Valida_Data) return Conferencia::Data;
     if (v.aceita == vCod_Municipio) return Conferencia::Municipio;
     if (campo.tipo == Tipo_Campo::CPF_CNPJ || v.aceita == vCNPJ || v.aceita == vCPF) return Conferencia::Documento;
@@ -192,13 +192,13 @@ Perfil Monta_Perfil(const Leiaute& l, int slot) {
         c.cpf_cnpj = campo.tipo == Tipo_Campo::CPF_CNPJ;
         p.campos.push_back(c);
     }
-    for (const Verificacao& v : l.verificacoes) {
+    for (const Checagem& v : l.checagens) {
         Info_Campo& c = p.campos[primeiro + static_cast<size_t>(v.campo)];
         switch (Classifica(v, l.campos[static_cast<size_t>(v.campo)])) {
             case Conferencia::Data: c.data_obrigatoria = !v.so_preenchido; break;
             case Conferencia::Municipio: c.municipio = true; break;
             default:
-                for (const Verificacao*& livre : c.verificacoes) {
+                for (const Checagem*& livre : c.checagens) {
                     if (livre == nullptr) {
                         livre = &v;
                         break;
@@ -724,9 +724,9 @@ std::string_view Aceitos(bool (*aceita)(std::string_view)) {
 
 // The validators judge a formatted field, which ends with its "|": in the line, the bar that
 // follows the field.
-bool Aceita(const Verificacao& verificacao, std::string_view valor) {
-    if (verificacao.so_preenchido && valor.empty()) return true;
-    return verificacao.aceita(std::string_view(valor.data(), valor.size() + 1));
+bool Aceita(const Checagem& checagem, std::string_view valor) {
+    if (checagem.so_preenchido && valor.empty()) return true;
+    return checagem.aceita(std::string_view(valor.data(), valor.size() + 1));
 }
 
 void Regra_Indicador(Verificador& v, const Linha& l) {
@@ -747,10 +747,10 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
             m += " caracteres; o máximo é ";
             Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
         } else {
-            const Verificacao* recusou = nullptr;
-            for (const Verificacao* verificacao : c.verificacoes) {
-                if (verificacao != nullptr && !Aceita(*verificacao, valor)) {
-                    recusou = verificacao;
+            const Checagem* recusou = nullptr;
+            for (const Checagem* checagem : c.checagens) {
+                if (checagem != nullptr && !Aceita(*checagem, valor)) {
+                    recusou = checagem;
                     break;
                 }
             }
@@ -767,13 +767,13 @@ void Regra_Documento(Verificador& v, const Linha& l) {
     if (!l.completa) return;
     for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Inteiro)]) {
         const Info_Campo& c = l.perfil->campos[i];
-        if (c.verificacoes[0] == nullptr) continue;
+        if (c.checagens[0] == nullptr) continue;
         const std::string_view valor = l.Campo(c.numero);
         // A number that is not one is the numero rule's finding.
         if (!So_Digitos(valor) || (c.cpf_cnpj && !valor.empty() && valor.size() != 11 && valor.size() != 14)) continue;
         bool aceito = true;
-        for (const Verificacao* verificacao : c.verificacoes) {
-            if (verificacao != nullptr && !Aceita(*verificacao, valor)) aceito = false;
+        for (const Checagem* checagem : c.checagens) {
+            if (checagem != nullptr && !Aceita(*checagem, valor)) aceito = false;
         }
         if (aceito) continue;
         std::string& m = Nova_Mensagem(v);

@@ -31,6 +31,19 @@ TEST(Leiautes, TodosNaOrdemDaTabela) {
     EXPECT_EQ(Procura("M155"), &leiautes::RM155);
 }
 
+// Every row has exactly one writer in the export list, named after its code and writing with it.
+TEST(Leiautes, UmEscritorPorLinhaNaLista) {
+    std::vector<std::pair<std::string, const Leiaute*>> escritores;
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) escritores.emplace_back(#nome, &leiautes::linha);
+#include "exportacoes.def"
+    ASSERT_EQ(escritores.size(), Todos().size());
+    std::set<const Leiaute*> vistas;
+    for (const auto& [nome, linha] : escritores) {
+        EXPECT_EQ(nome, "Registro" + std::string(linha->codigo));
+        EXPECT_TRUE(vistas.insert(linha).second) << nome;
+    }
+}
+
 bool Nome_De_Leiaute(std::string_view nome) {
     if (nome.empty() || nome.front() == '_' || nome.back() == '_') return false;
     for (const char c : nome) {
@@ -58,14 +71,14 @@ TEST(Leiautes, NomesDistintosPorRegistro) {
 
 // A field's kind agrees with how the writer formats and checks it: dates are the fields that are
 // date-checked, amounts are the 19-place numeric fields, digits-only fields are formatted as numbers.
-TEST(Leiautes, NaturezaConformeFormatoEVerificacao) {
+TEST(Leiautes, NaturezaConformeFormatoEChecagem) {
     for (const Leiaute* l : Todos()) {
         for (size_t i = 0; i < l->campos.size(); ++i) {
             const Campo& c = l->campos[i];
             const std::string onde = std::string(l->codigo) + " " + std::string(c.nome);
             bool checada_como_data = false;
             bool checada = false;
-            for (const Verificacao& v : l->verificacoes) {
+            for (const Checagem& v : l->checagens) {
                 if (v.campo != static_cast<int>(i)) continue;
                 checada = true;
                 checada_como_data = checada_como_data || v.aceita == Valida_Data;

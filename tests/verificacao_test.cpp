@@ -8,6 +8,7 @@
 #include <set>
 
 #include "apoio.h"
+#include "campos.h"
 #include "leiautes.h"
 #include "validadores.h"
 
@@ -227,7 +228,7 @@ TEST_F(Verificacao, TodaRegraTemUmCaso) {
 // another kind would never run.
 TEST(Verificacao_Linhas, CadaVerificacaoDasLinhasNaNaturezaQueAAplica) {
     for (const Leiaute* l : leiautes::Todos()) {
-        for (const tavrel::Verificacao& v : l->verificacoes) {
+        for (const tavrel::Checagem& v : l->checagens) {
             const Campo& c = l->campos[static_cast<size_t>(v.campo)];
             SCOPED_TRACE(std::string(l->codigo) + " " + std::string(c.nome));
             if (v.aceita == Valida_Data) {

@@ -53,7 +53,7 @@ etapa "compilando libTavrel.so e o hospedeiro Linux"
 } >"$trabalho/linux.log" 2>&1 || { cat "$trabalho/linux.log" >&2; exit 1; }
 
 esperado="$raiz/windows/tests/exportacoes.txt"
-sort -n "$esperado" >"$trabalho/exportacoes.esperadas"
+grep -v "^#" "$esperado" | sort -n >"$trabalho/exportacoes.esperadas"  # its first line says it is generated
 
 # "ordinal name" per named export, and "ordinal rva" per entry of the address table.
 tabela_nomes() {

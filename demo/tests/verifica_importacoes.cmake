@@ -1,12 +1,12 @@
 # Checks how Demo_Tavrel binds the library: by name, at load time, completely, and only to the
-# exports it demonstrates. Every export declared in the header is imported except the three the
+# exports it demonstrates. Every export of the library's list is imported except the three the
 # window has no button for and the file checker, which came after the window; nothing else is
 # taken from the library.
 #
-# cmake -DPROGRAMA=... -DBIBLIOTECA=... -DCABECALHO=... [-DNM=...] [-DREADELF=...] -P verifica_importacoes.cmake
+# cmake -DPROGRAMA=... -DBIBLIOTECA=... -DLISTA=... [-DNM=...] [-DREADELF=...] -P verifica_importacoes.cmake
 cmake_policy(VERSION 3.20)
 
-foreach(variavel PROGRAMA BIBLIOTECA CABECALHO)
+foreach(variavel PROGRAMA BIBLIOTECA LISTA)
   if(NOT EXISTS "${${variavel}}")
     message(FATAL_ERROR "${variavel} not found: '${${variavel}}'")
   endif()
@@ -21,18 +21,17 @@ endif()
 set(SEM_BOTAO Trata_SPEDFCONT vIND_PER vTIPO_ESCRIT)
 set(POSTERIORES Verifica_Arquivo)
 
-# Names declared in the header: "TAVREL_API <type> TAVREL_CALL <name>(".
-file(READ "${CABECALHO}" texto)
-string(REGEX MATCHALL "TAVREL_API[^;(]*TAVREL_CALL[ \t\r\n]+[A-Za-z0-9_]+[ \t]*\\(" declaracoes "${texto}")
+# The names of the export list (library/exportacoes.def): one "TAVREL_<KIND>(<name>, ..." line each.
+file(STRINGS "${LISTA}" linhas REGEX "^TAVREL_[A-Z]+\\(")
 set(declarados "")
-foreach(declaracao IN LISTS declaracoes)
-  string(REGEX REPLACE ".*TAVREL_CALL[ \t\r\n]+([A-Za-z0-9_]+).*" "\\1" nome "${declaracao}")
+foreach(linha IN LISTS linhas)
+  string(REGEX REPLACE "^TAVREL_[A-Z]+\\(([A-Za-z0-9_]+),.*" "\\1" nome "${linha}")
   list(APPEND declarados ${nome})
 endforeach()
 list(REMOVE_DUPLICATES declarados)
 list(LENGTH declarados quantos_declarados)
 if(NOT quantos_declarados EQUAL 60)
-  message(FATAL_ERROR "expected 58 exports, Define_Exibidor_Mensagem and Verifica_Arquivo in the header, found ${quantos_declarados}")
+  message(FATAL_ERROR "expected 60 exports in the list, Define_Exibidor_Mensagem and Verifica_Arquivo among them, found ${quantos_declarados}")
 endif()
 set(esperados ${declarados})
 list(REMOVE_ITEM esperados ${SEM_BOTAO} ${POSTERIORES})

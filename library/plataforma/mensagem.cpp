@@ -2,14 +2,12 @@
 // them); otherwise the platform's own presenter shows it.
 #include "plataforma/plataforma.h"
 
-#include "Tavrel.h"
-
 namespace tavrel::plataforma {
 namespace {
-Tavrel_Exibidor_Mensagem exibidor_instalado = nullptr;
+Exibidor_Mensagem exibidor_instalado = nullptr;
 }
 
-void Define_Exibidor(Tavrel_Exibidor_Mensagem exibidor) { exibidor_instalado = exibidor; }
+void Define_Exibidor(Exibidor_Mensagem exibidor) { exibidor_instalado = exibidor; }
 
 void Exibe_Mensagem(std::string_view texto, std::string_view continuacao) noexcept {
     // Some messages come after a file was written: out of memory such a message is lost, rather

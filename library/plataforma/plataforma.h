@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include "Tavrel.h"
-
 namespace tavrel::plataforma {
 
 #if defined(_WIN32)
@@ -18,6 +16,14 @@ inline constexpr char Separador_Caminho = '/';
 #endif
 
 // --- Messages -----------------------------------------------------------------------------------
+// A host's presenter: it receives the Latin-1 text, valid during the call. The public header names
+// the same type Tavrel_Exibidor_Mensagem (Tavrel.cpp holds the two together), with the calling
+// convention of the exports: __stdcall on 32-bit Windows.
+#if defined(_WIN32) && !defined(_WIN64)
+using Exibidor_Mensagem = void(__stdcall*)(const char* texto);
+#else
+using Exibidor_Mensagem = void (*)(const char* texto);
+#endif
 // Shows a Latin-1 text the way a modal box would: the call returns when the user is done with it.
 // Routed to the host's presenter when one is installed (mensagem.cpp), else to Exibe_Mensagem_Padrao.
 // The text may come in two pieces, joined here, where no exception can leave.
@@ -25,7 +31,7 @@ void Exibe_Mensagem(std::string_view texto, std::string_view continuacao = {}) n
 // The platform's own presenter: a message box on Windows, one UTF-8 line on standard error elsewhere.
 void Exibe_Mensagem_Padrao(const std::string& texto);
 // Installs the host's presenter; null restores the platform's own.
-void Define_Exibidor(Tavrel_Exibidor_Mensagem exibidor);
+void Define_Exibidor(Exibidor_Mensagem exibidor);
 
 // --- Regional settings --------------------------------------------------------------------------
 enum class Ordem_Data { DMA, MDA, AMD };

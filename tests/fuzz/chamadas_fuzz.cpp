@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdint>
@@ -32,6 +33,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "leiautes.h"
 
 namespace {
 
@@ -59,49 +62,36 @@ Escritor_Registro Entrada(std::string_view codigo, Escritor<Textos...> funcao) {
     return {codigo, reinterpret_cast<void (*)()>(funcao), &Repassa<Textos...>};
 }
 
-// In the order of the library's register table, which is the order of the statistics rows.
-const Escritor_Registro Escritores[] = {
-    Entrada("0000", Registro0000), Entrada("I001", RegistroI001), Entrada("I050", RegistroI050),
-    Entrada("I051", RegistroI051), Entrada("I075", RegistroI075), Entrada("I100", RegistroI100),
-    Entrada("I150", RegistroI150), Entrada("I155", RegistroI155), Entrada("I156", RegistroI156),
-    Entrada("I200", RegistroI200), Entrada("I250", RegistroI250), Entrada("I256", RegistroI256),
-    Entrada("I350", RegistroI350), Entrada("I355", RegistroI355), Entrada("I356", RegistroI356),
-    Entrada("I990", RegistroI990), Entrada("J001", RegistroJ001), Entrada("J930", RegistroJ930),
-    Entrada("J990", RegistroJ990), Entrada("M001", RegistroM001), Entrada("M020", RegistroM020),
-    Entrada("M025", RegistroM025), Entrada("M030", RegistroM030), Entrada("M155", RegistroM155),
-    Entrada("M355", RegistroM355), Entrada("M990", RegistroM990), Entrada("9001", Registro9001),
-    Entrada("9900", Registro9900), Entrada("9990", Registro9990), Entrada("9999", Registro9999),
+// Every writer of the export list, put in the order of the library's register rows, which is the
+// order of the register table and so of the statistics rows and of the 9900 lines.
+const Escritor_Registro Da_Lista[] = {
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) Entrada(std::string_view(#nome).substr(8), nome),
+#include "exportacoes.def"
 };
-constexpr size_t Total_Tipos = std::size(Escritores);
+const std::array<Escritor_Registro, std::size(Da_Lista)> Escritores = [] {
+    std::array<Escritor_Registro, std::size(Da_Lista)> em_ordem;
+    std::ranges::copy(Da_Lista, em_ordem.begin());
+    const auto posicao = [](const Escritor_Registro& e) {
+        const auto linhas = tavrel::leiautes::Todos();
+        return std::ranges::find_if(linhas, [&](const tavrel::Leiaute* l) { return l->codigo == e.codigo; }) - linhas.begin();
+    };
+    std::ranges::sort(em_ordem, {}, posicao);
+    return em_ordem;
+}();
+constexpr size_t Total_Tipos = std::size(Da_Lista);
 
 struct Validador {
     std::string_view nome;
     unsigned char(TAVREL_CALL* funcao)(const char*);
 };
+// The validators of one text; vInscEst, of two, is called apart.
+constexpr auto Um_Texto(unsigned char(TAVREL_CALL* funcao)(const char*)) { return funcao; }
+constexpr auto Um_Texto(unsigned char(TAVREL_CALL*)(const char*, const char*)) {
+    return static_cast<unsigned char(TAVREL_CALL*)(const char*)>(nullptr);
+}
 const Validador Validadores[] = {
-    {"vCNPJ", vCNPJ},
-    {"vCPF", vCPF},
-    {"vUF", vUF},
-    {"vCEP", vCEP},
-    {"vCod_Municipio", vCod_Municipio},
-    {"vCod_Leiaute", vCod_Leiaute},
-    {"vMovimento", vMovimento},
-    {"vIND_SIT_ESP", vIND_SIT_ESP},
-    {"vIND_INI_PER", vIND_INI_PER},
-    {"vIND_LCTO", vIND_LCTO},
-    {"vIND_DC", vIND_DC},
-    {"vCOD_ASSIN", vCOD_ASSIN},
-    {"vQUALI_PJ", vQUALI_PJ},
-    {"vTIPO_ESCRIT", vTIPO_ESCRIT},
-    {"vSit_Saldo_Escrituracao", vSit_Saldo_Escrituracao},
-    {"vIndicativo_Permissao", vIndicativo_Permissao},
-    {"vForma_Apuracao", vForma_Apuracao},
-    {"vIND_CTA", vIND_CTA},
-    {"vForma_Tributacao", vForma_Tributacao},
-    {"vIndicador_Situacao", vIndicador_Situacao},
-    {"vIND_PER", vIND_PER},
-    {"vIndicador_Lucro", vIndicador_Lucro},
-    {"vIND_MOV", vIND_MOV},
+#define TAVREL_VALIDADOR(nome, parametros, ordinal) {#nome, Um_Texto(nome)},
+#include "exportacoes.def"
 };
 
 // ---- Failures -------------------------------------------------------------------------------------
@@ -561,7 +551,7 @@ void Executa(Chamada& c) {
         r = vInscEst(a[0], a[1]);
     } else {
         for (const Validador& v : Validadores)
-            if (v.nome == c.nome) r = v.funcao(a[0]);
+            if (v.nome == c.nome && v.funcao != nullptr) r = v.funcao(a[0]);
         if (r == 2) return;  // an unknown name calls nothing
     }
     if (r > 1) Viola("validador respondeu " + std::to_string(r));

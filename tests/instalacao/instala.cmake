@@ -6,8 +6,8 @@
 #      the list at `pkg-config --variable=dadosdir tavrel`;
 #   3. the same host built by its own CMake project (CMakeLists.txt here) with find_package(Tavrel)
 #      and run with the list at Tavrel_DADOS_DIR;
-#   4. the installed tavrel writing the example company: it finds the library through its
-#      $ORIGIN rpath and the list in ../share/tavrel.
+#   4. the installed tavrel writing the example company: it holds the engine itself (no libTavrel
+#      to find) and finds the list in ../share/tavrel.
 # The hosts find the staged library through an rpath set at their link (-Wl,-rpath for the
 # pkg-config one, CMake's build rpath for the imported target); nothing is installed into the
 # system and ldconfig is not run. The .deb and its install into /usr are checked by .ci/run.
@@ -77,8 +77,8 @@ if(NOT dinamica MATCHES "\\(SONAME\\)[^\n]*\\[libTavrel\\.so\\.1\\]")
   falha("a biblioteca não tem SONAME libTavrel.so.1")
 endif()
 executa(COMANDO "${READELF}" -d "${prefixo}/${BINDIR}/tavrel" SAIDA dinamica)
-if(NOT dinamica MATCHES "\\((RUNPATH|RPATH)\\)[^\n]*\\[\\$ORIGIN/")
-  falha("tavrel instalado não procura a biblioteca a partir de si ($ORIGIN)")
+if(dinamica MATCHES "\\(NEEDED\\)[^\n]*libTavrel")
+  falha("tavrel instalado carrega libTavrel: o programa leva o seu próprio núcleo")
 endif()
 string(FIND "${dinamica}" "${BUILD}" em_build)
 string(FIND "${dinamica}" "${FONTES}" em_fontes)

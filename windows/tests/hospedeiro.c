@@ -41,24 +41,14 @@ static Biblioteca Carrega(const char *caminho) { return dlopen(caminho, RTLD_NOW
 static void *Simbolo(Biblioteca b, const char *nome) { return dlsym(b, nome); }
 #endif
 
-/* Every export, bound by name. The pointer types come from the declarations in Tavrel.h, so a
- * call through them uses the header's argument count and calling convention. */
-#define EXPORTACOES(X)                                                                                  \
-    X(Registro9999) X(Registro9990) X(Registro9900) X(Registro9001) X(RegistroM990) X(RegistroM355)     \
-    X(RegistroM155) X(RegistroM030) X(RegistroM025) X(RegistroM020) X(RegistroM001) X(RegistroJ990)     \
-    X(RegistroJ930) X(RegistroJ001) X(RegistroI990) X(RegistroI356) X(RegistroI355) X(RegistroI350)     \
-    X(RegistroI256) X(RegistroI250) X(RegistroI200) X(RegistroI156) X(RegistroI155) X(RegistroI150)     \
-    X(RegistroI100) X(RegistroI075) X(RegistroI051) X(RegistroI050) X(RegistroI001) X(Registro0000)     \
-    X(vIndicador_Lucro) X(vIND_PER) X(vIndicador_Situacao) X(vForma_Tributacao) X(vForma_Apuracao)      \
-    X(vIndicativo_Permissao) X(vSit_Saldo_Escrituracao) X(vTIPO_ESCRIT) X(vQUALI_PJ) X(vCOD_ASSIN)      \
-    X(vIND_DC) X(vIND_LCTO) X(vIND_INI_PER) X(vIND_SIT_ESP) X(vIND_CTA) X(vIND_MOV) X(vCod_Municipio)   \
-    X(vInscEst) X(vCNPJ) X(vCPF) X(vUF) X(vCEP) X(vMovimento) X(vCod_Leiaute) X(Trata_SPEDFCONT)        \
-    X(Finaliza_SPEDFCONT) X(Inicia_SPEDFCONT) X(Info_Versao) X(Define_Exibidor_Mensagem) X(Verifica_Arquivo)
-
+/* Every export of the library's list, bound by name. The pointer types come from the declarations in
+ * Tavrel.h, so a call through them uses the header's argument count and calling convention. */
 static struct {
-#define CAMPO(nome) __typeof__(&nome) nome;
-    EXPORTACOES(CAMPO)
-#undef CAMPO
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) __typeof__(&nome) nome;
+#define TAVREL_VALIDADOR(nome, parametros, ordinal) __typeof__(&nome) nome;
+#define TAVREL_CICLO(nome, resultado, parametros, ordinal) __typeof__(&nome) nome;
+#define TAVREL_OUTRA(nome, resultado, parametros, ordinal) __typeof__(&nome) nome;
+#include "../../library/exportacoes.def"
 } T;
 
 /* ---- checks ---------------------------------------------------------------------------------- */
@@ -391,7 +381,11 @@ int main(int argc, char **argv) {
         if (p == NULL) Falha(contexto, #nome);       \
         memcpy(&T.nome, &p, sizeof p);               \
     }
-    EXPORTACOES(LIGA)
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) LIGA(nome)
+#define TAVREL_VALIDADOR(nome, parametros, ordinal) LIGA(nome)
+#define TAVREL_CICLO(nome, resultado, parametros, ordinal) LIGA(nome)
+#define TAVREL_OUTRA(nome, resultado, parametros, ordinal) LIGA(nome)
+#include "../../library/exportacoes.def"
 #undef LIGA
     if (falhas) return falhas;
 
