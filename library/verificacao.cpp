@@ -1641,7 +1641,8 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     for (const std::string& protegido : protegidos) {
         if (relatorio == protegido || plataforma::Mesmo_Destino(relatorio, protegido)) return -1;
     }
-    if (plataforma::Arquivo_Existe(relatorio) && !plataforma::Apaga_Arquivo(relatorio)) return -1;
+    // Whatever stands at the report path goes, a link included, rather than being written through.
+    if (!plataforma::Apaga_Arquivo(relatorio) && plataforma::Arquivo_Existe(relatorio)) return -1;
 
     Relator r;
     r.fim_linha = Fim_Linha;

@@ -470,6 +470,7 @@ TEST_F(Exportacao, RelatorioQueLevaAoArquivoVerificadoNaoTocaNada) {
     Grava(pasta / "fcont.txt", Junta(Base));
     fs::create_symlink("fcont.txt", pasta / "simbolico.txt");
     fs::create_hard_link(pasta / "fcont.txt", pasta / "vinculo.txt");
+    fs::create_symlink("../criado_pelo_link.txt", pasta / "sub" / "solto.txt");
     const Pasta_De_Trabalho trabalho(pasta);
     const std::string absoluto = (fs::current_path() / "fcont.txt").string();
     struct Caso {
@@ -490,14 +491,17 @@ TEST_F(Exportacao, RelatorioQueLevaAoArquivoVerificadoNaoTocaNada) {
         // A file that is not there cannot be read, and its name is not the report's either.
         {"nao_existe.txt", "./nao_existe.txt", -1},
         {"fcont.txt", "sub/relatorio.txt", 0},
+        // A link at the report path is replaced, not written through.
+        {"fcont.txt", "sub/solto.txt", 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo + " -> " + c.relatorio);
-        const auto antes = Estado_Da_Pasta(pasta);
+        auto antes = Estado_Da_Pasta(pasta);
         EXPECT_EQ(::Verifica_Arquivo(c.arquivo.c_str(), "", c.relatorio.c_str()), c.esperado);
         auto depois = Estado_Da_Pasta(pasta);
         if (c.esperado == 0) {
             EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 47\r\nErros:        0\r\nAvisos:       0\r\n");
+            antes.erase(c.relatorio);
             depois.erase(c.relatorio);
         }
         EXPECT_EQ(depois, antes);
