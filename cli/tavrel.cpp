@@ -39,10 +39,11 @@ constexpr std::string_view Uso_Leiaute =
     "      sem CODIGO, lista os registros.\n";
 constexpr std::string_view Uso_Verificar =
     "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
-    "      Confere um arquivo FCONT pronto (deste ou de outro programa) e lista cada achado como\n"
-    "      ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um objeto JSON por linha.\n"
-    "      --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
-    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível.\n";
+    "      Confere um arquivo FCONT pronto (deste ou de outro programa; - lê a entrada padrão) e\n"
+    "      lista cada achado como ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um\n"
+    "      objeto JSON por linha. --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
+    "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível (ou\n"
+    "      FIFO sem quem escreva nele), ou relatório que não pôde ser escrito na saída padrão.\n";
 constexpr std::string_view Uso_Exemplo_Grande =
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n";

@@ -1,6 +1,7 @@
 #include "terminal.h"
 
 #include "campos.h"
+#include "plataforma/plataforma.h"
 
 #include <system_error>
 
@@ -14,7 +15,6 @@
 #include <io.h>
 #include <windows.h>
 #else
-#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -36,24 +36,16 @@ void Modo_Binario(std::FILE* fluxo) {
 #endif
 }
 
-bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
+std::intptr_t Descritor_Nativo(std::FILE* fluxo) {
 #if defined(_WIN32)
-    const auto identidade = [](HANDLE h, BY_HANDLE_FILE_INFORMATION& info) {
-        return h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info) != 0;
-    };
-    BY_HANDLE_FILE_INFORMATION de_aberto{}, de_caminho{};
-    if (!identidade(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(aberto))), de_aberto)) return false;
-    const HANDLE h = CreateFileW(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const bool lido = identidade(h, de_caminho);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    return lido && de_aberto.dwVolumeSerialNumber == de_caminho.dwVolumeSerialNumber &&
-           de_aberto.nFileIndexHigh == de_caminho.nFileIndexHigh && de_aberto.nFileIndexLow == de_caminho.nFileIndexLow;
+    return _get_osfhandle(_fileno(fluxo));
 #else
-    struct stat de_aberto {}, de_caminho {};
-    return ::fstat(fileno(aberto), &de_aberto) == 0 && ::stat(caminho.c_str(), &de_caminho) == 0 &&
-           de_aberto.st_dev == de_caminho.st_dev && de_aberto.st_ino == de_caminho.st_ino;
+    return fileno(fluxo);
 #endif
+}
+
+bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
+    return plataforma::Mesmo_Arquivo(Descritor_Nativo(aberto), caminho.string());
 }
 
 std::string Latin1_Para_Utf8(std::string_view texto) {

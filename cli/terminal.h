@@ -1,6 +1,7 @@
 // What the command-line host needs from the operating system beyond the standard library.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -14,8 +15,13 @@ bool E_Terminal(std::FILE* fluxo);
 // Writes the stream's bytes unchanged (no CR LF translation), for the Latin-1 files we generate.
 void Modo_Binario(std::FILE* fluxo);
 
-// True when the open stream and the file at the path are one and the same file (same device and
-// file number), whatever names lead to them. False when the path names no file.
+// The stream's file as the library's platform layer takes it: a descriptor on POSIX, a HANDLE on
+// Windows.
+std::intptr_t Descritor_Nativo(std::FILE* fluxo);
+
+// True when the open stream and the file at the path are one and the same file (by the platform
+// layer's identity: device and file number, or volume and file index), whatever names lead to
+// them. False when the path names no file.
 bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
 
 // Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.

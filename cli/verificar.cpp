@@ -4,7 +4,9 @@
 #include "terminal.h"
 #include "verificacao.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +17,27 @@
 namespace tavrel::cli {
 namespace {
 
+// The system's reason for the first write to standard output that failed.
+int erro_saida = 0;
+
 bool Escreve_Saida_Padrao(void*, std::string_view texto) {
-    return std::fwrite(texto.data(), 1, texto.size(), stdout) == texto.size();
+    if (std::fwrite(texto.data(), 1, texto.size(), stdout) == texto.size()) return true;
+    if (erro_saida == 0) erro_saida = errno;
+    return false;
+}
+
+// Hands over what standard output still holds. A report that did not reach it (a full disk, a
+// closed pipe) is said on standard error: the exit code alone would leave a script guessing.
+bool Esvazia_Saida(bool ja_falhou) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (erro_saida == 0) erro_saida = errno;
+        ja_falhou = true;
+    }
+    if (ja_falhou) {
+        std::fprintf(stderr, "tavrel: não foi possível escrever o relatório na saída padrão: %s\n",
+                     erro_saida != 0 ? std::strerror(erro_saida) : "falha de escrita");
+    }
+    return !ja_falhou;
 }
 
 }  // namespace
@@ -33,21 +54,48 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     o.municipios = &municipios;
 
     const std::string arquivo = opcoes.arquivo.string();
+    const bool da_entrada_padrao = arquivo == "-";
+    const std::string nome = da_entrada_padrao ? "entrada padrão" : arquivo;
+
+    // A report appended to the file it is about would be read back as more of that file, without end.
+    plataforma::Identidade lida, escrita;
+    const std::intptr_t saida = Descritor_Nativo(stdout);
+    if (plataforma::Regular(saida) && plataforma::Identidade_Aberto(saida, escrita) &&
+        (da_entrada_padrao ? plataforma::Identidade_Aberto(Descritor_Nativo(stdin), lida)
+                           : plataforma::Identidade_Caminho(arquivo, lida)) &&
+        lida == escrita) {
+        std::fprintf(stderr, "tavrel: a saída padrão é o próprio arquivo verificado (%s); redirecione-a para outro arquivo\n",
+                     nome.c_str());
+        return Saida_Erro;
+    }
+
     verificacao::Relator relator;
     relator.forma = opcoes.json ? verificacao::Forma::JSON : verificacao::Forma::Compilador;
     relator.utf8 = true;
     relator.arquivo = arquivo;
     relator.escreve = Escreve_Saida_Padrao;
     verificacao::Resumo resumo;
-    const verificacao::Leitura leitura = verificacao::Verifica(arquivo, o, relator, resumo);
+    verificacao::Leitura leitura;
+    if (da_entrada_padrao) {
+        const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
+        if (entrada == plataforma::Leitura_Invalida) {
+            leitura = verificacao::Leitura::Falha;
+        } else {
+            leitura = verificacao::Verifica_Aberto(entrada, o, relator, resumo);
+            plataforma::Fecha_Leitura(entrada);
+        }
+    } else {
+        leitura = verificacao::Verifica(arquivo, o, relator, resumo);
+    }
     if (leitura != verificacao::Leitura::Lido) {
-        verificacao::Esvazia(relator);
-        std::fflush(stdout);
-        std::fprintf(stderr, "tavrel: %s: %s\n", arquivo.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());
+        const bool escrito = verificacao::Esvazia(relator);
+        Esvazia_Saida(!escrito);
+        std::fprintf(stderr, "tavrel: %s: %s\n", nome.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());
         return Saida_Erro;
     }
     verificacao::Relata_Resumo(relator, resumo);
-    if (!verificacao::Esvazia(relator) || std::fflush(stdout) != 0) return Saida_Erro;
+    const bool escrito = verificacao::Esvazia(relator);
+    if (!Esvazia_Saida(!escrito)) return Saida_Erro;
     return resumo.erros > 0 ? Saida_Recusados : Saida_Ok;
 }
 

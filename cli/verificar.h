@@ -6,13 +6,14 @@
 namespace tavrel::cli {
 
 struct Opcoes_Verificar {
-    std::filesystem::path arquivo;  // the FCONT file to check
+    std::filesystem::path arquivo;  // the FCONT file to check; "-" is standard input
     std::filesystem::path entrada;  // where municipio.res is read from
     bool json = false;              // one JSON object per line instead of the compiler form
 };
 
 // Exit code: Saida_Ok without errors (warnings allowed), Saida_Recusados with errors, Saida_Erro
-// when the file or the municipality list cannot be read.
+// when the file or the municipality list cannot be read, the file is a FIFO that nobody writes to
+// or standard output itself, or the report cannot be written to standard output.
 int Verificar(const Opcoes_Verificar& opcoes);
 
 }  // namespace tavrel::cli

@@ -220,8 +220,12 @@ TAVREL_API unsigned char TAVREL_CALL vIND_MOV(Tavrel_Texto valor);
  * in 8-bit text with CR LF line ends: one line per finding, "ARQUIVO:LINHA: erro: ... [regra]" or
  * "aviso", then the lines read and the counts. diretorio_entrada holds municipio.res, as for
  * Inicia_SPEDFCONT; an empty text skips the municipality check. Returns the number of errors (0: the
- * file passed; warnings are not counted), or -1 when the file or municipio.res cannot be read or the
- * report cannot be written. Needs no run, leaves an active run as it was and shows no message. */
+ * file passed; warnings are not counted), or -1 when the file or municipio.res cannot be read (a FIFO
+ * that no program writes to is refused at once) or the report cannot be written. Needs no run, leaves
+ * an active run as it was and shows no message. Refused with -1, nothing created, emptied or deleted:
+ * a report path that leads, under any spelling or link (compared by file identity), to the checked
+ * file, to diretorio_entrada's municipio.res or, during a run, to the run's SPEDFCONT.txt, erro.txt,
+ * log.txt or municipio.res. */
 TAVREL_API int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto caminho_arquivo, Tavrel_Texto diretorio_entrada,
                                             Tavrel_Texto caminho_relatorio);
 

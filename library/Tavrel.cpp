@@ -3,8 +3,10 @@
 // for the whole call, so that calls from several host threads take turns.
 #include "Tavrel.h"
 
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "execucao.h"
 #include "leiautes.h"
@@ -131,7 +133,14 @@ void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor) {
 // ---- Checking a finished file ----------------------------------------------------------------------
 int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto arquivo, Tavrel_Texto entrada, Tavrel_Texto relatorio) {
     return Protegido(-1, [&] {
-        return verificacao::Verifica_Para_Relatorio(Texto(arquivo), Texto(entrada), Texto(relatorio));
+        // An active run appends to its files until it ends and reads its list: a report put in
+        // place of one of them would lose the run's lines, or mix with them.
+        std::vector<std::string> da_execucao;
+        if (Execucao.Iniciado) {
+            da_execucao = {Execucao.Caminho_SPEDFCONT, Execucao.Caminho_Erro, Execucao.Caminho_Log,
+                           Execucao.Caminho_Municipio};
+        }
+        return verificacao::Verifica_Para_Relatorio(Texto(arquivo), Texto(entrada), Texto(relatorio), da_execucao);
     });
 }
 

@@ -1534,35 +1534,27 @@ std::string_view Descreve(Leitura leitura) {
         case Leitura::Inexistente: return "arquivo inexistente";
         case Leitura::Diretorio: return "é um diretório, não um arquivo";
         case Leitura::Sem_Permissao: return "sem permissão de leitura";
+        case Leitura::Sem_Escritor: return "não é um arquivo regular, e nenhum programa o tem aberto para escrita";
         case Leitura::Falha: break;
     }
     return "não foi possível ler o arquivo";
 }
 
-Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& relator, Resumo& resumo) {
-    resumo = {};
-    plataforma::Falha_Abertura falha = plataforma::Falha_Abertura::Nenhuma;
-    const std::intptr_t arquivo = plataforma::Abre_Leitura(caminho, falha);
-    if (arquivo == plataforma::Leitura_Invalida) {
-        switch (falha) {
-            case plataforma::Falha_Abertura::Inexistente: return Leitura::Inexistente;
-            case plataforma::Falha_Abertura::Diretorio: return Leitura::Diretorio;
-            case plataforma::Falha_Abertura::Sem_Permissao: return Leitura::Sem_Permissao;
-            default: return Leitura::Falha;
-        }
-    }
-    struct Fecha {
-        std::intptr_t arquivo;
-        ~Fecha() { plataforma::Fecha_Leitura(arquivo); }
-    } fecha{arquivo};
+namespace {
 
+// primeiro: how the first block is read (a FIFO this library opened is refused there when no
+// program writes to it).
+Leitura Le_E_Verifica(std::intptr_t arquivo, const Opcoes& opcoes, Relator& relator, Resumo& resumo,
+                      std::ptrdiff_t (*primeiro)(std::intptr_t, char*, std::size_t)) {
+    resumo = {};
     Verificador v(relator, opcoes, resumo);
     const std::unique_ptr<char[]> buffer(new char[Tamanho_Bloco]);
     char* const base = buffer.get();
     size_t inicio = 0, fim = 0;
     bool descartando = false;  // inside a line too long to check, already reported
-    for (;;) {
-        const std::ptrdiff_t lidos = plataforma::Le_Bloco(arquivo, base + fim, Tamanho_Bloco - fim);
+    for (auto le = primeiro;; le = plataforma::Le_Bloco) {
+        const std::ptrdiff_t lidos = le(arquivo, base + fim, Tamanho_Bloco - fim);
+        if (lidos == plataforma::Sem_Escritor) return Leitura::Sem_Escritor;
         if (lidos < 0) return Leitura::Falha;
         if (lidos == 0) {
             // A last line without its line end is a line all the same.
@@ -1597,13 +1589,60 @@ Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& rela
     return Leitura::Lido;
 }
 
+Leitura Leitura_De(plataforma::Falha_Abertura falha) {
+    switch (falha) {
+        case plataforma::Falha_Abertura::Inexistente: return Leitura::Inexistente;
+        case plataforma::Falha_Abertura::Diretorio: return Leitura::Diretorio;
+        case plataforma::Falha_Abertura::Sem_Permissao: return Leitura::Sem_Permissao;
+        default: return Leitura::Falha;
+    }
+}
+
+struct Fecha_Ao_Sair {
+    std::intptr_t arquivo;
+    ~Fecha_Ao_Sair() {
+        if (arquivo != plataforma::Leitura_Invalida) plataforma::Fecha_Leitura(arquivo);
+    }
+};
+
+}  // namespace
+
+Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& relator, Resumo& resumo) {
+    resumo = {};
+    plataforma::Falha_Abertura falha = plataforma::Falha_Abertura::Nenhuma;
+    const std::intptr_t arquivo = plataforma::Abre_Leitura(caminho, falha);
+    if (arquivo == plataforma::Leitura_Invalida) return Leitura_De(falha);
+    const Fecha_Ao_Sair fecha{arquivo};
+    return Le_E_Verifica(arquivo, opcoes, relator, resumo, plataforma::Le_Primeiro_Bloco);
+}
+
+Leitura Verifica_Aberto(std::intptr_t arquivo, const Opcoes& opcoes, Relator& relator, Resumo& resumo) {
+    return Le_E_Verifica(arquivo, opcoes, relator, resumo, plataforma::Le_Bloco);
+}
+
 int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view diretorio_entrada,
-                            std::string_view caminho_relatorio) {
+                            std::string_view caminho_relatorio, std::span<const std::string> protegidos) {
     const std::string arquivo(caminho_arquivo);
     const std::string relatorio(caminho_relatorio);
-    // Replacing the report must never delete the file under check.
-    if (relatorio.empty() || relatorio == arquivo) return -1;
-    if (plataforma::Arquivo_Existe(relatorio) && !plataforma::Apaga_Arquivo(relatorio)) return -1;
+    if (relatorio.empty()) return -1;
+    const std::string lista = diretorio_entrada.empty()
+                                  ? std::string()
+                                  : std::string(diretorio_entrada) + plataforma::Separador_Caminho + "municipio.res";
+
+    // The file is opened first, without waiting for it, so that the report is compared with the very
+    // file that is read; then nothing is created, emptied or deleted until the report path is known
+    // to lead to none of the files the call reads or that others keep.
+    plataforma::Falha_Abertura falha = plataforma::Falha_Abertura::Nenhuma;
+    const std::intptr_t aberto = plataforma::Abre_Leitura(arquivo, falha);
+    const Fecha_Ao_Sair fecha{aberto};
+    if (relatorio == arquivo || plataforma::Mesmo_Destino(relatorio, arquivo)) return -1;
+    if (aberto != plataforma::Leitura_Invalida && plataforma::Mesmo_Arquivo(aberto, relatorio)) return -1;
+    if (!lista.empty() && plataforma::Mesmo_Destino(relatorio, lista)) return -1;
+    for (const std::string& protegido : protegidos) {
+        if (relatorio == protegido || plataforma::Mesmo_Destino(relatorio, protegido)) return -1;
+    }
+    // Whatever stands at the report path goes, a link included, rather than being written through.
+    if (!plataforma::Apaga_Arquivo(relatorio) && plataforma::Arquivo_Existe(relatorio)) return -1;
 
     Relator r;
     r.fim_linha = Fim_Linha;
@@ -1615,8 +1654,7 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
 
     std::vector<std::string> municipios;
     Opcoes opcoes;
-    if (!diretorio_entrada.empty()) {
-        const std::string lista = std::string(diretorio_entrada) + plataforma::Separador_Caminho + "municipio.res";
+    if (!lista.empty()) {
         std::string conteudo;
         if (!plataforma::Le_Arquivo(lista, conteudo)) {
             Relata_Falha(r, "lista de municípios ilegível: " + lista);
@@ -1627,7 +1665,9 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
         opcoes.municipios = &municipios;
     }
     Resumo resumo;
-    const Leitura leitura = Verifica(arquivo, opcoes, r, resumo);
+    const Leitura leitura = aberto == plataforma::Leitura_Invalida
+                                ? Leitura_De(falha)
+                                : Le_E_Verifica(aberto, opcoes, r, resumo, plataforma::Le_Primeiro_Bloco);
     if (leitura != Leitura::Lido) {
         Relata_Falha(r, Descreve(leitura));
         Esvazia(r);

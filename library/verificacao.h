@@ -77,12 +77,16 @@ struct Opcoes {
     const std::vector<std::string>* municipios = nullptr;
 };
 
-enum class Leitura : std::uint8_t { Lido, Inexistente, Diretorio, Sem_Permissao, Falha };
+// Sem_Escritor: a FIFO that no program has open for writing, refused at once rather than waited for.
+enum class Leitura : std::uint8_t { Lido, Inexistente, Diretorio, Sem_Permissao, Sem_Escritor, Falha };
 
 // Checks the file, reporting every finding in file order, except those that need what follows
 // (an entry's sums, the counts of 9900, what is missing), which come when their group or the file
 // ends, with the line they concern. resumo holds what was read even when the reading failed.
 Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& relator, Resumo& resumo);
+// The same on a file already open for reading (plataforma::Abre_Leitura, Abre_Entrada_Padrao),
+// read from where it stands; the caller closes it.
+Leitura Verifica_Aberto(std::intptr_t arquivo, const Opcoes& opcoes, Relator& relator, Resumo& resumo);
 
 // Why the file could not be read, as the reports say it (Latin-1).
 std::string_view Descreve(Leitura leitura);
@@ -91,7 +95,10 @@ std::string_view Descreve(Leitura leitura);
 // to caminho_relatorio (replaced). The municipality list is diretorio_entrada's municipio.res; an
 // empty directory text skips that rule. The number of errors, or -1 when the file cannot be read,
 // the list cannot be read or the report cannot be written.
+// A report path that leads to the file under check, to the list, or to any of protegidos (files of
+// others that must outlive the call, whether they exist yet or not), under whatever spelling or
+// link, is refused with -1 before anything is created, emptied or deleted.
 int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view diretorio_entrada,
-                            std::string_view caminho_relatorio);
+                            std::string_view caminho_relatorio, std::span<const std::string> protegidos = {});
 
 }  // namespace tavrel::verificacao

@@ -91,6 +91,55 @@ confere(codigo == 2 and "municipio.res" in erro, f"entrada sem municipio.res: {c
 codigo, _, _ = roda(exemplo, "--desconhecida")
 confere(codigo == 2, f"opção desconhecida: {codigo}")
 
+# Standard input, named "-" or read through a pipe's own path while its writer is there.
+with open(exemplo, "rb") as f:
+    bytes_exemplo = f.read()
+for nome, argumento in (("-", "-"), ("/dev/stdin", "/dev/stdin")):
+    r = subprocess.run([tavrel, "verificar", argumento], input=bytes_exemplo, capture_output=True, timeout=120)
+    confere(r.returncode == 0 and r.stdout.decode().startswith("Linhas lidas: ") and r.stderr == b"",
+            f"{nome}: {r.returncode} {r.stdout!r} {r.stderr!r}")
+r = subprocess.run([tavrel, "verificar", "-"], input=open(caminho, "rb").read(), capture_output=True, timeout=120)
+confere(r.returncode == 1 and f"-:{i250 + 2}: erro: I250 campo 05 (IND_DC)".encode() in r.stdout,
+        f"- quebrado: {r.returncode} {r.stdout[:300]!r}")
+
+# A pipe named by its /dev/fd path, as the shell's <(comando) gives it: read while a program writes.
+leitura, escrita = os.pipe()
+gerador = subprocess.Popen(["cat", exemplo], stdout=escrita)
+os.close(escrita)
+r = subprocess.run([tavrel, "verificar", f"/dev/fd/{leitura}"], pass_fds=(leitura,), capture_output=True, timeout=120)
+os.close(leitura)
+gerador.wait(timeout=120)
+confere(r.returncode == 0 and r.stdout.decode().startswith("Linhas lidas: "), f"/dev/fd: {r.returncode} {r.stderr!r}")
+
+# A FIFO nobody writes to: refused at once (the time-out only stops a program that waits).
+fifo = os.path.join(trabalho, "fifo")
+os.mkfifo(fifo)
+try:
+    codigo, saida, erro = roda(fifo)
+    confere(codigo == 2 and saida == "" and "não é um arquivo regular" in erro, f"fifo: {codigo} {saida!r} {erro!r}")
+except subprocess.TimeoutExpired:
+    confere(False, "fifo: tavrel verificar esperou por quem escrevesse")
+
+# A report that cannot reach standard output says so on standard error.
+with open("/dev/full", "wb") as cheio:
+    r = subprocess.run([tavrel, "verificar", exemplo], stdout=cheio, stderr=subprocess.PIPE, timeout=120)
+erro = r.stderr.decode()
+confere(r.returncode == 2 and "não foi possível escrever o relatório na saída padrão" in erro,
+        f"/dev/full: {r.returncode} {erro!r}")
+
+# Standard output appended to the file under check would be read back without end: refused, the
+# file as it was.
+copia = grava("anexado.txt", quebrado)
+antes = open(copia, "rb").read()
+with open(copia, "ab") as anexo:
+    r = subprocess.run([tavrel, "verificar", copia], stdout=anexo, stderr=subprocess.PIPE, timeout=120)
+confere(r.returncode == 2 and "próprio arquivo verificado" in r.stderr.decode() and open(copia, "rb").read() == antes,
+        f"saída no próprio arquivo: {r.returncode} {r.stderr!r}")
+with open(copia, "rb") as entrada_padrao, open(copia, "ab") as anexo:
+    r = subprocess.run([tavrel, "verificar", "-"], stdin=entrada_padrao, stdout=anexo, stderr=subprocess.PIPE,
+                       timeout=120)
+confere(r.returncode == 2 and open(copia, "rb").read() == antes, f"- na própria saída: {r.returncode} {r.stderr!r}")
+
 if falhas:
     print("\n".join(falhas), file=sys.stderr)
     sys.exit(1)

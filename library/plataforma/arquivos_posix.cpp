@@ -21,6 +21,11 @@ const Chamadas_Arquivo Chamadas_Do_Sistema = {
     [](int descritor, struct stat* info) { return ::fstat(descritor, info); },
     ::ftruncate,
     ::unlink,
+    [](const char* caminho, struct stat* info) { return ::lstat(caminho, info); },
+    ::readlink,
+    [](int descritor) { return ::fcntl(descritor, F_GETFL); },
+    [](int descritor, int opcoes) { return ::fcntl(descritor, F_SETFL, opcoes); },
+    [](int descritor) { return ::fcntl(descritor, F_DUPFD_CLOEXEC, 0); },
 };
 
 Chamadas_Arquivo Chamadas = Chamadas_Do_Sistema;
@@ -137,9 +142,11 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
 
 std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
     falha = Falha_Abertura::Nenhuma;
+    // O_NONBLOCK: a FIFO would otherwise keep the open waiting until some program opens it for
+    // writing, forever when none ever does.
     int fd;
     do {
-        fd = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_RDONLY | O_CLOEXEC, 0);
+        fd = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         falha = errno == ENOENT || errno == ENOTDIR ? Falha_Abertura::Inexistente
@@ -155,17 +162,130 @@ std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
         falha = Falha_Abertura::Diretorio;
         return Leitura_Invalida;
     }
+    // Everything but a FIFO is read waiting as usual; a FIFO stays non-blocking until its first
+    // read has told whether a program writes to it.
+    if (!S_ISFIFO(info.st_mode)) {
+        const int opcoes = Chamadas.opcoes(fd);
+        if (opcoes >= 0) Chamadas.define_opcoes(fd, opcoes & ~O_NONBLOCK);
+    }
     return fd;
 }
 
+std::intptr_t Abre_Entrada_Padrao() {
+    const int fd = Chamadas.duplica(STDIN_FILENO);
+    return fd < 0 ? Leitura_Invalida : fd;
+}
+
 std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
+    const int fd = static_cast<int>(arquivo);
     for (;;) {
-        const ssize_t n = Chamadas.le(static_cast<int>(arquivo), destino, capacidade);
+        const ssize_t n = Chamadas.le(fd, destino, capacidade);
         if (n >= 0) return n;
-        if (errno != EINTR) return -1;
+        if (errno == EINTR) continue;
+        // Standard input left non-blocking by whoever started us, or a FIFO whose writer has not
+        // written yet: the caller wants the bytes, so it waits for them.
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            const int opcoes = Chamadas.opcoes(fd);
+            if (opcoes >= 0 && (opcoes & O_NONBLOCK) != 0 && Chamadas.define_opcoes(fd, opcoes & ~O_NONBLOCK) == 0) continue;
+        }
+        return -1;
+    }
+}
+
+std::ptrdiff_t Le_Primeiro_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
+    const int fd = static_cast<int>(arquivo);
+    struct stat info {};
+    const int opcoes = Chamadas.opcoes(fd);
+    if (opcoes < 0 || (opcoes & O_NONBLOCK) == 0 || Chamadas.estado_aberto(fd, &info) != 0 || !S_ISFIFO(info.st_mode))
+        return Le_Bloco(arquivo, destino, capacidade);
+    // A FIFO opened without waiting: with no writer its read ends at once, where a pipe with a
+    // writer either has bytes or would wait for them.
+    for (;;) {
+        const ssize_t n = Chamadas.le(fd, destino, capacidade);
+        if (n == 0) return Sem_Escritor;
+        if (n > 0) {
+            Chamadas.define_opcoes(fd, opcoes & ~O_NONBLOCK);
+            return n;
+        }
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return Le_Bloco(arquivo, destino, capacidade);
+        return -1;
     }
 }
 
 void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(static_cast<int>(arquivo)); }
+
+namespace {
+
+Identidade Identidade_De(const struct stat& info) {
+    return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// Where writing to a path lands: an existing file, or a name to be created in a directory.
+struct Destino {
+    bool existe = false;
+    Identidade identidade;  // of the file, or else of the directory
+    std::string nome;       // the name to be created
+};
+
+// Links are followed as open() follows them, so that a link that leads nowhere stands for the name
+// it would create; as many as the system itself follows.
+bool Destino_De(std::string caminho, Destino& destino) {
+    for (int saltos = 0; saltos <= 40; ++saltos) {
+        struct stat info {};
+        if (Chamadas.estado(caminho.c_str(), &info) == 0) {
+            destino = {true, Identidade_De(info), {}};
+            return true;
+        }
+        if (errno != ENOENT) return false;
+        if (caminho.empty() || caminho.back() == '/') return false;  // such a name is never created
+        const size_t barra = caminho.rfind('/');
+        std::string pasta = barra == std::string::npos ? "." : barra == 0 ? "/" : caminho.substr(0, barra);
+        if (Chamadas.estado_vinculo(caminho.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            char alvo[4096];
+            const ssize_t n = Chamadas.le_vinculo(caminho.c_str(), alvo, sizeof alvo);
+            if (n <= 0 || static_cast<size_t>(n) >= sizeof alvo) return false;
+            std::string seguinte(alvo, static_cast<size_t>(n));
+            caminho = seguinte.front() == '/' ? std::move(seguinte) : pasta + '/' + seguinte;
+            continue;
+        }
+        if (Chamadas.estado(pasta.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+        destino = {false, Identidade_De(info), caminho.substr(barra == std::string::npos ? 0 : barra + 1)};
+        return destino.nome != "." && destino.nome != "..";
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Identidade_Caminho(const std::string& caminho, Identidade& identidade) {
+    struct stat info {};
+    if (Chamadas.estado(Caminho_Nativo(caminho).c_str(), &info) != 0) return false;
+    identidade = Identidade_De(info);
+    return true;
+}
+
+bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade) {
+    struct stat info {};
+    if (Chamadas.estado_aberto(static_cast<int>(aberto), &info) != 0) return false;
+    identidade = Identidade_De(info);
+    return true;
+}
+
+bool Regular(std::intptr_t aberto) {
+    struct stat info {};
+    return Chamadas.estado_aberto(static_cast<int>(aberto), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
+    Identidade de_aberto, de_caminho;
+    return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
+}
+
+bool Mesmo_Destino(const std::string& a, const std::string& b) {
+    Destino da, db;
+    if (!Destino_De(Caminho_Sistema(a), da) || !Destino_De(Caminho_Sistema(b), db)) return false;
+    return da.existe == db.existe && da.identidade == db.identidade && da.nome == db.nome;
+}
 
 }  // namespace tavrel::plataforma

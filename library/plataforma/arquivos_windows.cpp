@@ -108,6 +108,65 @@ std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capaci
     return static_cast<std::ptrdiff_t>(lido);
 }
 
+// Opening a named pipe never waits on Windows (no server: the open fails at once), so the first
+// read is like any other.
+std::ptrdiff_t Le_Primeiro_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
+    return Le_Bloco(arquivo, destino, capacidade);
+}
+
+std::intptr_t Abre_Entrada_Padrao() {
+    const HANDLE entrada = ::GetStdHandle(STD_INPUT_HANDLE);
+    HANDLE copia = INVALID_HANDLE_VALUE;
+    if (entrada == INVALID_HANDLE_VALUE || entrada == nullptr ||
+        !::DuplicateHandle(::GetCurrentProcess(), entrada, ::GetCurrentProcess(), &copia, 0, FALSE,
+                           DUPLICATE_SAME_ACCESS))
+        return Leitura_Invalida;
+    return reinterpret_cast<std::intptr_t>(copia);
+}
+
 void Fecha_Leitura(std::intptr_t arquivo) { ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)); }
+
+bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE h = reinterpret_cast<HANDLE>(aberto);
+    if (h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(h, &info)) return false;
+    identidade = {info.dwVolumeSerialNumber, (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
+}
+
+bool Identidade_Caminho(const std::string& caminho, Identidade& identidade) {
+    // No access asked: the query works on files opened by others, and on directories with
+    // FILE_FLAG_BACKUP_SEMANTICS.
+    const HANDLE h = ::CreateFileA(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool lida = Identidade_Aberto(reinterpret_cast<std::intptr_t>(h), identidade);
+    ::CloseHandle(h);
+    return lida;
+}
+
+bool Regular(std::intptr_t aberto) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE h = reinterpret_cast<HANDLE>(aberto);
+    return ::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info) &&
+           (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
+    Identidade de_aberto, de_caminho;
+    return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
+}
+
+bool Mesmo_Destino(const std::string& a, const std::string& b) {
+    Identidade ia, ib;
+    const bool existe_a = Identidade_Caminho(a, ia), existe_b = Identidade_Caminho(b, ib);
+    if (existe_a || existe_b) return existe_a && existe_b && ia == ib;
+    // Neither exists: the same full path, in the file system's own case-insensitive comparison.
+    char completo_a[MAX_PATH * 2], completo_b[MAX_PATH * 2];
+    const DWORD na = ::GetFullPathNameA(a.c_str(), sizeof completo_a, completo_a, nullptr);
+    const DWORD nb = ::GetFullPathNameA(b.c_str(), sizeof completo_b, completo_b, nullptr);
+    if (na == 0 || na >= sizeof completo_a || nb == 0 || nb >= sizeof completo_b) return false;
+    return ::lstrcmpiA(completo_a, completo_b) == 0;
+}
 
 }  // namespace tavrel::plataforma

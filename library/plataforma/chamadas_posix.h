@@ -16,6 +16,11 @@ struct Chamadas_Arquivo {
     int (*estado_aberto)(int descritor, struct stat* info);
     int (*trunca)(int descritor, off_t tamanho);
     int (*apaga)(const char* caminho);
+    int (*estado_vinculo)(const char* caminho, struct stat* info);
+    ssize_t (*le_vinculo)(const char* caminho, char* destino, size_t capacidade);
+    int (*opcoes)(int descritor);                     // F_GETFL
+    int (*define_opcoes)(int descritor, int opcoes);  // F_SETFL
+    int (*duplica)(int descritor);                    // F_DUPFD_CLOEXEC
 };
 
 // What the file functions call; starts as Chamadas_Do_Sistema.

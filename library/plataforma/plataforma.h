@@ -94,10 +94,41 @@ struct Exclusao {
 // --- Reading a file a block at a time, for files too large to hold whole ---------------------------
 enum class Falha_Abertura : std::uint8_t { Nenhuma, Inexistente, Diretorio, Sem_Permissao, Outra };
 inline constexpr std::intptr_t Leitura_Invalida = -1;
-// Opens an existing file for reading; Leitura_Invalida, with the reason, when it cannot.
+// Opens an existing file for reading, never waiting for it: a FIFO opens at once even when no
+// program has it open for writing (Le_Primeiro_Bloco tells). Leitura_Invalida, with the reason,
+// when it cannot. The handle is a descriptor on POSIX and a HANDLE on Windows.
 std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha);
+// A handle of the program's standard input for reading: a copy, which Fecha_Leitura closes while
+// the program's own stays open. Leitura_Invalida when there is none.
+std::intptr_t Abre_Entrada_Padrao();
 // Reads up to capacidade bytes: how many were read, 0 at the end of the file, -1 on failure.
 std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade);
+// The first read of a file Abre_Leitura opened: as Le_Bloco, but a FIFO that no program has open
+// for writing answers Sem_Escritor at once. A pipe with a writer is waited for as usual.
+inline constexpr std::ptrdiff_t Sem_Escritor = -2;
+std::ptrdiff_t Le_Primeiro_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade);
 void Fecha_Leitura(std::intptr_t arquivo);
+
+// --- Identity of files ----------------------------------------------------------------------------
+// What tells one file from another whatever name, link or spelling leads to it: the device and
+// file number on POSIX, the volume serial number and file index on Windows.
+struct Identidade {
+    std::uint64_t volume = 0;
+    std::uint64_t indice = 0;
+    bool operator==(const Identidade&) const = default;
+};
+// The identity of the file the path names, links followed. False when it names none.
+bool Identidade_Caminho(const std::string& caminho, Identidade& identidade);
+// The identity of an open file (a descriptor on POSIX, a HANDLE on Windows).
+bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade);
+// True when the open file is a regular file: not a pipe, a device or a directory.
+bool Regular(std::intptr_t aberto);
+// True when the open file and the file at the path are one and the same. False when the path
+// names no file.
+bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho);
+// True when writing to either path would write the same file: both lead to one existing file, or
+// neither exists and both lead to the same name in the same directory (on POSIX a link that leads
+// nowhere is followed to the name it would create). False when either cannot be told.
+bool Mesmo_Destino(const std::string& a, const std::string& b);
 
 }  // namespace tavrel::plataforma

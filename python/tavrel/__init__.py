@@ -212,8 +212,9 @@ def Trata_SPEDFCONT(linha):
 def Verifica_Arquivo(caminho_arquivo, diretorio_entrada, caminho_relatorio):
     """Checks a finished FCONT file and writes the report (one line per finding, then the counts) to
     caminho_relatorio: the number of errors, or -1 when the file or municipio.res cannot be read or
-    the report cannot be written. An empty diretorio_entrada skips the municipality check. Needs no
-    run. The paths may be str, bytes or path objects."""
+    the report cannot be written, and -1 with nothing touched when caminho_relatorio leads to the
+    checked file, to the list read, or during a run to the run's files. An empty diretorio_entrada
+    skips the municipality check. Needs no run. The paths may be str, bytes or path objects."""
     return _biblioteca.Verifica_Arquivo(_pasta("Verifica_Arquivo", "caminho_arquivo", caminho_arquivo),
                                         _pasta("Verifica_Arquivo", "diretorio_entrada", diretorio_entrada),
                                         _pasta("Verifica_Arquivo", "caminho_relatorio", caminho_relatorio))
