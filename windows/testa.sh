@@ -15,6 +15,8 @@
 #          (windows/tests/segura.c) while the run starts over it;
 #        - a real full disk: a 64 KiB tmpfs, mounted in a mount namespace and mapped as drive T:,
 #          that the run fills up; skipped, and said so, where no tmpfs can be mounted;
+#      and windows/tests/falhas.cpp puts faults into the system calls of the Windows file functions
+#      (the cut-back when the file no longer opens, a delete that stays pending, a rename refused);
 #   5. the 32-bit DLL the same way (the first scenario), driven by the host built with the i686
 #      compiler, under 32-bit Wine with Brazilian settings. The kernel here runs no 32-bit program,
 #      so Wine's 32-bit loader runs under qemu-i386 user emulation (packages qemu-user and
@@ -368,6 +370,16 @@ disco_cheio() {
   compara "disco cheio" Windows "$trabalho/cheio-linux" "$trabalho/cheio-win"
 }
 
+# The branches a real disk seldom reaches (a write stopped halfway with the file no longer opening
+# to be cut back, a failed close, a delete that only marks the file and a rename refused), through
+# faults put into the table of system calls of the Windows file functions: windows/tests/falhas.cpp.
+falhas_injetadas() {
+  etapa "win64: falhas injetadas nas chamadas de arquivo do Windows"
+  mkdir -p "$trabalho/falhas"
+  timeout 300 "$wine64" "$trabalho/win/win64/windows/falhas.exe" "$(janelas "$trabalho/falhas")" "$(janelas "$entrada")" \
+    </dev/null || falha "as falhas injetadas nas chamadas do Windows encontraram diferenças"
+}
+
 cenario_win32() {
   local codigo execucao arquivo
   etapa "win32 sob o Wine de 32 bits (qemu-i386), comparado com libTavrel.so"
@@ -416,6 +428,7 @@ cenario_win64
 pastas_longas
 arquivo_seguro
 disco_cheio
+falhas_injetadas
 cenario_win32
 
 if [ "$falhas" -gt 0 ]; then

@@ -6,9 +6,18 @@
 
 #include <climits>
 
+#include "plataforma/chamadas_windows.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel::plataforma {
+
+const Chamadas_Arquivo Chamadas_Do_Sistema = {
+    ::CreateFileW, ::WriteFile,   ::CloseHandle,   ::ReadFile,         ::GetFileAttributesW,
+    ::DeleteFileW, ::MoveFileExW, ::GetFileSizeEx, ::SetFilePointerEx, ::SetEndOfFile,
+};
+
+Chamadas_Arquivo Chamadas = Chamadas_Do_Sistema;
+
 namespace {
 
 // The longest path the system takes in the \\?\ form, and the longest name of one file in it.
@@ -90,14 +99,14 @@ private:
 
 // A directory text followed by "\" (or a doubled "\\") is accepted by the attribute query as well.
 DWORD Atributos(const Caminho& caminho) {
-    return caminho.valido() ? ::GetFileAttributesW(caminho.c_str()) : INVALID_FILE_ATTRIBUTES;
+    return caminho.valido() ? Chamadas.atributos(caminho.c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
 // True when nothing answers to the name any more. A file whose delete is only pending still
 // does, until the last program that has it open lets go: its attributes still read, or (Windows
 // itself) its opening is refused, but the error is not that the file is missing.
 bool Nome_Livre(const Caminho& nome) {
-    if (::GetFileAttributesW(nome.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    if (Chamadas.atributos(nome.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     const DWORD erro = ::GetLastError();
     return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND;
 }
@@ -107,9 +116,9 @@ bool Nome_Livre(const Caminho& nome) {
 // until that program lets go, and a run that created its file anew would append to the doomed one.
 bool Aberto_Por_Outro(const Caminho& nome) {
     const HANDLE so_nosso =
-        ::CreateFileW(nome.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        Chamadas.cria(nome.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (so_nosso != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(so_nosso);
+        Chamadas.fecha(so_nosso);
         return false;
     }
     return ::GetLastError() == ERROR_SHARING_VIOLATION;
@@ -126,13 +135,13 @@ bool Afasta_E_Apaga(const Caminho& nome) {
         ::wsprintfW(sufixo, L".apagando-%lx-%x", ::GetCurrentProcessId(), ++contador);
         const std::wstring afastado = Forma_Sistema(nome.largo() + sufixo);
         if (afastado.empty()) return false;
-        if (!::MoveFileExW(nome.c_str(), afastado.c_str(), 0)) {
+        if (!Chamadas.move(nome.c_str(), afastado.c_str(), 0)) {
             const DWORD erro = ::GetLastError();
             if (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS) continue;
             return false;
         }
-        if (!::DeleteFileW(afastado.c_str())) {
-            ::MoveFileExW(afastado.c_str(), nome.c_str(), 0);
+        if (!Chamadas.apaga(afastado.c_str())) {
+            Chamadas.move(afastado.c_str(), nome.c_str(), 0);
             return false;
         }
         return Nome_Livre(nome);
@@ -162,7 +171,7 @@ bool Apaga_Arquivo(const std::string& caminho) {
     const Caminho nome(caminho);
     if (!nome.valido()) return false;
     if (!Aberto_Por_Outro(nome)) {
-        if (!::DeleteFileW(nome.c_str())) return false;
+        if (!Chamadas.apaga(nome.c_str())) return false;
         if (Nome_Livre(nome)) return true;
         // Opened by some program in between, or held in a way the check above does not see: moving
         // the marked file aside is the one way left to free the name. Where the system refuses to
@@ -177,7 +186,7 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
         if (!nome.valido()) return false;
         // FILE_APPEND_DATA alone makes every write land at the current end of the file, even when
         // another program appended in between; OPEN_ALWAYS creates the file when it is missing.
-        const HANDLE arquivo = ::CreateFileW(nome.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+        const HANDLE arquivo = Chamadas.cria(nome.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (arquivo == INVALID_HANDLE_VALUE) return false;
         const size_t total = conteudo.size();
@@ -185,29 +194,29 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
         while (!conteudo.empty()) {
             const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
             DWORD escrito = 0;
-            if (!::WriteFile(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
+            if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
                 ok = false;
                 break;
             }
             conteudo.remove_prefix(escrito);
         }
-        if (!::CloseHandle(arquivo)) ok = false;
+        if (!Chamadas.fecha(arquivo)) ok = false;
         if (ok) return true;
         // A full disk, usually, halfway through the text: nothing of it may stay. An append-only
         // handle cannot shorten the file, so it is opened again for that; when it no longer opens
         // and all the text went in, the text stays whole and the caller counts it as written.
         const size_t acrescentados = total - conteudo.size();
         if (acrescentados == 0) return false;
-        const HANDLE de_novo = ::CreateFileW(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+        const HANDLE de_novo = Chamadas.cria(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (de_novo == INVALID_HANDLE_VALUE) return conteudo.empty();
         LARGE_INTEGER tamanho{};
-        if (::GetFileSizeEx(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
+        if (Chamadas.tamanho(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
             LARGE_INTEGER corte{};
             corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
-            if (::SetFilePointerEx(de_novo, corte, nullptr, FILE_BEGIN)) ::SetEndOfFile(de_novo);
+            if (Chamadas.posiciona(de_novo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(de_novo);
         }
-        ::CloseHandle(de_novo);
+        Chamadas.fecha(de_novo);
         return false;
     } catch (...) {
         return false;  // the path could not be converted for want of memory: nothing was opened
@@ -218,7 +227,7 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     conteudo.clear();
     const Caminho nome(caminho);
     if (!nome.valido()) return false;
-    const HANDLE arquivo = ::CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE arquivo = Chamadas.cria(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (arquivo == INVALID_HANDLE_VALUE) return false;
     char bloco[65536];
@@ -226,7 +235,7 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     try {
         for (;;) {
             DWORD lido = 0;
-            if (!::ReadFile(arquivo, bloco, sizeof bloco, &lido, nullptr)) {
+            if (!Chamadas.le(arquivo, bloco, sizeof bloco, &lido, nullptr)) {
                 ok = false;
                 break;
             }
@@ -234,10 +243,10 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
             conteudo.append(bloco, lido);
         }
     } catch (...) {
-        ::CloseHandle(arquivo);
+        Chamadas.fecha(arquivo);
         throw;
     }
-    ::CloseHandle(arquivo);
+    Chamadas.fecha(arquivo);
     return ok;
 }
 
@@ -253,7 +262,7 @@ std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
         falha = Falha_Abertura::Diretorio;
         return Leitura_Invalida;
     }
-    const HANDLE arquivo = ::CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE arquivo = Chamadas.cria(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (arquivo == INVALID_HANDLE_VALUE) {
         const DWORD erro = ::GetLastError();
@@ -268,10 +277,10 @@ std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
 std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
     const DWORD pedido = capacidade > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacidade);
     DWORD lido = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(arquivo), destino, pedido, &lido, nullptr)) return -1;
+    if (!Chamadas.le(reinterpret_cast<HANDLE>(arquivo), destino, pedido, &lido, nullptr)) return -1;
     return static_cast<std::ptrdiff_t>(lido);
 }
 
-void Fecha_Leitura(std::intptr_t arquivo) { ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)); }
+void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(reinterpret_cast<HANDLE>(arquivo)); }
 
 }  // namespace tavrel::plataforma
