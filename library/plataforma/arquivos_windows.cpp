@@ -26,14 +26,15 @@ constexpr size_t Maior_Nome = 255;
 
 bool Comeca(const std::wstring& texto, const wchar_t* prefixo) { return texto.rfind(prefixo, 0) == 0; }
 
-// The host's text in UTF-16, as the ANSI calls convert it (the ANSI code page, Windows-1252 on a
-// Brazilian Windows).
+// The host's text in UTF-16, as the ANSI calls convert it: in the ANSI code page (Windows-1252 on a
+// Brazilian Windows), or in the OEM one in a process that switched its file calls to it.
 std::wstring Largo(const std::string& texto) {
     if (texto.empty() || texto.size() > INT_MAX) return {};
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+    const UINT pagina = ::AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int n = ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
     if (n <= 0) return {};
     std::wstring largo(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), n);
+    ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), n);
     return largo;
 }
 
