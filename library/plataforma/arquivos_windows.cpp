@@ -125,10 +125,11 @@ bool Aberto_Por_Outro(const Caminho& nome) {
     return ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Frees the name of a file that another program holds: the file is renamed, in its own folder (a
-// rename never leaves the volume and needs no space), to a name no other file has, and deleted
-// there; it disappears when the other program lets go. Should the delete be refused (a read-only
-// file), the file goes back to its name: nothing is lost and the caller reports the failure.
+// Frees the name of a file that another program holds: the file is renamed, in its own folder so
+// that it stays on its volume, to a name no other file has, and deleted there; it disappears when
+// the other program lets go. Should the delete be refused (a read-only file), the file goes back
+// to its name (or, if even that is refused, stays whole under the new one): nothing is lost, and
+// the caller reports the failure.
 bool Afasta_E_Apaga(const Caminho& nome) {
     static unsigned contador = 0;  // under the library's lock
     for (int tentativa = 0; tentativa < 100; ++tentativa) {

@@ -429,11 +429,23 @@ static void Disco_Cheio(const char *saida, const char *entrada) {
     Confere_Totais(Junta(enchimento, sizeof enchimento, saida, SEP "SPEDFCONT.txt", NULL));
 }
 
+/* Lines of the file that hold the register (conteudo is NUL-terminated, made of whole lines). */
+static long Conta_Registro(const char *conteudo, const char *registro) {
+    const char *linha;
+    const size_t n = strlen(registro);
+    long contadas = 0;
+    for (linha = conteudo; *linha != '\0'; linha = strchr(linha, '\n') + 1) {
+        if (linha[0] == '|' && strncmp(linha + 1, registro, n) == 0 && linha[1 + n] == '|') ++contadas;
+    }
+    return contadas;
+}
+
 /* Whole lines, each ended by CR LF, and totals that count the lines the file holds. */
 static void Confere_Totais(const char *caminho) {
     static char conteudo[65536];
     char registro[8], texto[256];
-    size_t n = 0, i, inicio;
+    const char *linha;
+    size_t n = 0, i;
     long linhas = 0, declarado, contadas;
     FILE *f = fopen(caminho, "rb");
     if (f != NULL) {
@@ -441,7 +453,7 @@ static void Confere_Totais(const char *caminho) {
         fclose(f);
     }
     conteudo[n] = '\0';
-    if (n == 0 || n < 2 || conteudo[n - 2] != '\r' || conteudo[n - 1] != '\n') {
+    if (n < 2 || conteudo[n - 2] != '\r' || conteudo[n - 1] != '\n') {
         Falha(contexto, "SPEDFCONT.txt vazio ou sem CR LF no fim");
         return;
     }
@@ -452,9 +464,8 @@ static void Confere_Totais(const char *caminho) {
         }
         if (conteudo[i] == '\n') ++linhas;
     }
-    for (inicio = 0; inicio < n; inicio = (size_t)(strchr(conteudo + inicio, '\n') - conteudo) + 1) {
-        const char *linha = conteudo + inicio;
-        if (conteudo[inicio] != '|') {
+    for (linha = conteudo; *linha != '\0'; linha = strchr(linha, '\n') + 1) {
+        if (linha[0] != '|') {
             Falha(contexto, "SPEDFCONT.txt tem uma linha partida");
             return;
         }
@@ -462,16 +473,10 @@ static void Confere_Totais(const char *caminho) {
             snprintf(texto, sizeof texto, "9999 conta %ld linhas num arquivo de %ld", declarado, linhas);
             Falha(contexto, texto);
         }
-        if (sscanf(linha, "|9900|%4[^|]|%ld|", registro, &declarado) == 2) {
-            char procurado[8];
-            const char *p;
-            snprintf(procurado, sizeof procurado, "\n|%s|", registro);
-            contadas = strncmp(conteudo + 1, registro, strlen(registro)) == 0 && conteudo[1 + strlen(registro)] == '|';
-            for (p = conteudo; (p = strstr(p, procurado)) != NULL; ++p) ++contadas;
-            if (contadas != declarado) {
-                snprintf(texto, sizeof texto, "9900 conta %ld linhas %s, o arquivo tem %ld", declarado, registro, contadas);
-                Falha(contexto, texto);
-            }
+        if (sscanf(linha, "|9900|%4[^|]|%ld|", registro, &declarado) == 2 &&
+            (contadas = Conta_Registro(conteudo, registro)) != declarado) {
+            snprintf(texto, sizeof texto, "9900 conta %ld linhas %s, o arquivo tem %ld", declarado, registro, contadas);
+            Falha(contexto, texto);
         }
     }
 }
