@@ -160,7 +160,7 @@ confere_stdcall() {
 # --- prefixes -------------------------------------------------------------------------------------
 
 # Wine takes the user's regional settings from the locale of the process that starts it.
-prefixo64() {
+prepara_prefixo64() {
   LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 timeout 300 "$wine64" wineboot -i </dev/null >"$trabalho/wineboot.log" 2>&1 || {
     cat "$trabalho/wineboot.log" >&2; exit 1; }
 }
@@ -179,7 +179,7 @@ prefixo64() {
 # the session: the wait is bounded, and the session ended. Fails (status 1) when the prefix is
 # not ready in time.
 wine32=""
-prefixo32() {
+prepara_prefixo32() {
   local carregador="$trabalho/carregador32"
   mkdir -p "$carregador/lib/wine" "$carregador/share"
   cp /usr/lib/wine/wine "$carregador/lib/wine/wine"
@@ -395,7 +395,7 @@ cenario_win32() {
   fi
   # A setup or a host run that outlasts its bound is reported as not run, loudly but without
   # failing the script, while any difference in the files the host did write fails it.
-  if ! prefixo32; then
+  if ! prepara_prefixo32; then
     aviso "win32 NÃO EXECUTADO: o Wine de 32 bits emulado não preparou o prefixo $prefixo32 no prazo"
     return 0
   fi
@@ -423,7 +423,7 @@ confere_exportacoes
 confere_stdcall
 mkdir -p "$entrada"
 cp "$raiz/dados/municipio.res" "$entrada/"
-prefixo64
+prepara_prefixo64
 cenario_win64
 pastas_longas
 arquivo_seguro
