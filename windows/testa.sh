@@ -159,10 +159,12 @@ confere_stdcall() {
 
 # --- prefixes -------------------------------------------------------------------------------------
 
-# Wine takes the user's regional settings from the locale of the process that starts it.
+# Wine takes the user's regional settings from the locale of the process that starts it. The setup
+# is left to finish, every process it started included, before the hosts run.
 prepara_prefixo64() {
   LANG=pt_BR.UTF-8 LC_ALL=pt_BR.UTF-8 timeout 300 "$wine64" wineboot -i </dev/null >"$trabalho/wineboot.log" 2>&1 || {
     cat "$trabalho/wineboot.log" >&2; exit 1; }
+  timeout 120 "$wineserver" -w </dev/null >>"$trabalho/wineboot.log" 2>&1 || true
 }
 
 # Wine starts every process (wineboot, its services, the host) by executing its loader, and the
