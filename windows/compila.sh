@@ -16,7 +16,7 @@ for alvo in win32:i686 win64:x86_64; do
   cmake -S "$raiz" -B "$dir" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$raiz/windows/toolchain-${alvo##*:}.cmake" \
     -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF >/dev/null
-  # Only the DLL and the host: the command-line tool is a Linux program.
-  cmake --build "$dir" -j"$(nproc)" --target Tavrel hospedeiro
+  # Only the DLL and the test programs: the command-line tool is a Linux program.
+  cmake --build "$dir" -j"$(nproc)" --target Tavrel hospedeiro segura falhas
 done
 echo "Tavrel.dll: $destino/win32/Tavrel.dll $destino/win64/Tavrel.dll"

@@ -1,95 +1,270 @@
 // Files through the Win32 calls themselves, so that no C runtime text mode can touch a byte: the
-// library writes its own CR LF and every other byte as it is. Paths are ANSI texts, like the
-// directory texts the host hands us.
+// library writes its own CR LF and every other byte as it is. Paths are the host's ANSI texts; they
+// reach the system through the wide calls, read in the ANSI code page as the ANSI calls would read
+// them, because only the wide calls take paths longer than MAX_PATH.
 #include <windows.h>
 
+#include <climits>
+
+#include "plataforma/chamadas_windows.h"
 #include "plataforma/plataforma.h"
 
 namespace tavrel::plataforma {
+
+const Chamadas_Arquivo Chamadas_Do_Sistema = {
+    ::CreateFileW, ::WriteFile,   ::CloseHandle,   ::ReadFile,         ::GetFileAttributesW,
+    ::DeleteFileW, ::MoveFileExW, ::GetFileSizeEx, ::SetFilePointerEx, ::SetEndOfFile,
+};
+
+Chamadas_Arquivo Chamadas = Chamadas_Do_Sistema;
+
 namespace {
 
+// The longest path the system takes in the \\?\ form, and the longest name of one file in it.
+constexpr size_t Limite_Longo = 32767;
+constexpr size_t Maior_Nome = 255;
+
+bool Comeca(const std::wstring& texto, const wchar_t* prefixo) { return texto.rfind(prefixo, 0) == 0; }
+
+// The host's text in UTF-16, as the ANSI calls convert it: in the ANSI code page (Windows-1252 on a
+// Brazilian Windows), or in the OEM one in a process that switched its file calls to it.
+std::wstring Largo(const std::string& texto) {
+    if (texto.empty() || texto.size() > INT_MAX) return {};
+    const UINT pagina = ::AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const int n = ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), nullptr, 0);
+    if (n <= 0) return {};
+    std::wstring largo(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(pagina, 0, texto.data(), static_cast<int>(texto.size()), largo.data(), n);
+    return largo;
+}
+
+std::wstring Caminho_Completo(const std::wstring& caminho) {
+    std::wstring completo(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(caminho.c_str(), static_cast<DWORD>(completo.size()), completo.data(), nullptr);
+        if (n == 0) return {};
+        if (n < completo.size()) {
+            completo.resize(n);
+            return completo;
+        }
+        completo.resize(n);  // n counts the terminating NUL when the buffer was short
+    }
+}
+
+// The text the wide calls receive. The \\?\ form goes to the system as it is: no relative parts,
+// no "/", no doubled "\". A text the host gives in that form only loses the doubled separators,
+// which the library itself adds to a folder given with its final "\". Any other path that fits in
+// MAX_PATH goes exactly as the ANSI calls took it, so nothing changes for it; a longer one is made
+// whole and tidied as the plain form would have been (GetFullPathNameW) and then prefixed with
+// \\?\ (\\?\UNC\ for a network path). Empty when the system cannot take the path.
+std::wstring Forma_Sistema(const std::wstring& largo) {
+    std::wstring sistema;
+    if (Comeca(largo, L"\\\\?\\")) {
+        sistema = L"\\\\?\\";
+        for (size_t i = sistema.size(); i < largo.size(); ++i) {
+            if (largo[i] != L'\\' || sistema.back() != L'\\') sistema += largo[i];
+        }
+    } else if (largo.size() < MAX_PATH) {
+        return largo;
+    } else {
+        const std::wstring completo = Caminho_Completo(largo);
+        if (completo.empty()) return {};
+        if (Comeca(completo, L"\\\\?\\")) {
+            sistema = completo;
+        } else if (Comeca(completo, L"\\\\.\\")) {
+            sistema = L"\\\\?\\" + completo.substr(4);
+        } else if (Comeca(completo, L"\\\\")) {
+            sistema = L"\\\\?\\UNC\\" + completo.substr(2);
+        } else {
+            sistema = L"\\\\?\\" + completo;
+        }
+    }
+    if (sistema.size() >= Limite_Longo) return {};
+    return sistema;
+}
+
+// A host's path ready for the wide calls; !valido() when the system cannot take it, and then
+// every function answers as for a path that leads nowhere.
+class Caminho {
+public:
+    explicit Caminho(const std::string& texto) : largo_(Largo(texto)), sistema_(Forma_Sistema(largo_)) {}
+    bool valido() const { return !sistema_.empty(); }
+    const wchar_t* c_str() const { return sistema_.c_str(); }
+    const std::wstring& largo() const { return largo_; }
+    size_t tamanho() const { return sistema_.size(); }
+
+private:
+    std::wstring largo_;
+    std::wstring sistema_;
+};
+
 // A directory text followed by "\" (or a doubled "\\") is accepted by the attribute query as well.
-DWORD Atributos(const std::string& caminho) { return ::GetFileAttributesA(caminho.c_str()); }
+DWORD Atributos(const Caminho& caminho) {
+    return caminho.valido() ? Chamadas.atributos(caminho.c_str()) : INVALID_FILE_ATTRIBUTES;
+}
+
+// True when nothing answers to the name any more. A file whose delete is only pending still
+// does, until the last program that has it open lets go: its attributes still read, or (Windows
+// itself) its opening is refused, but the error is not that the file is missing.
+bool Nome_Livre(const Caminho& nome) {
+    if (Chamadas.atributos(nome.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const DWORD erro = ::GetLastError();
+    return erro == ERROR_FILE_NOT_FOUND || erro == ERROR_PATH_NOT_FOUND;
+}
+
+// Another program has the file open: a viewer, a backup agent or an antivirus scan. When it lets
+// others delete the file (FILE_SHARE_DELETE), a delete only marks it, the name keeps leading to it
+// until that program lets go, and a run that created its file anew would append to the doomed one.
+bool Aberto_Por_Outro(const Caminho& nome) {
+    const HANDLE so_nosso =
+        Chamadas.cria(nome.c_str(), DELETE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (so_nosso != INVALID_HANDLE_VALUE) {
+        Chamadas.fecha(so_nosso);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// Frees the name of a file that another program holds: the file is renamed, in its own folder so
+// that it stays on its volume, to a name no other file has, and deleted there; it disappears when
+// the other program lets go. Should the delete be refused (a read-only file), the file goes back
+// to its name (or, if even that is refused, stays whole under the new one): nothing is lost, and
+// the caller reports the failure.
+bool Afasta_E_Apaga(const Caminho& nome) {
+    static unsigned contador = 0;  // under the library's lock
+    for (int tentativa = 0; tentativa < 100; ++tentativa) {
+        wchar_t sufixo[64];
+        ::wsprintfW(sufixo, L".apagando-%lx-%x", ::GetCurrentProcessId(), ++contador);
+        const std::wstring afastado = Forma_Sistema(nome.largo() + sufixo);
+        if (afastado.empty()) return false;
+        if (!Chamadas.move(nome.c_str(), afastado.c_str(), 0)) {
+            const DWORD erro = ::GetLastError();
+            if (erro == ERROR_ALREADY_EXISTS || erro == ERROR_FILE_EXISTS) continue;
+            return false;
+        }
+        if (!Chamadas.apaga(afastado.c_str())) {
+            Chamadas.move(afastado.c_str(), nome.c_str(), 0);
+            return false;
+        }
+        return Nome_Livre(nome);
+    }
+    return false;
+}
 
 }  // namespace
 
 bool Diretorio_Existe(const std::string& caminho) {
-    const DWORD a = Atributos(caminho);
+    const Caminho diretorio(caminho);
+    // A folder so deep that no file name fits under it within the system's limit is of no use: it
+    // fails here, at the start, rather than in every writer afterwards.
+    if (!diretorio.valido() || diretorio.tamanho() + 1 + Maior_Nome >= Limite_Longo) return false;
+    const DWORD a = Atributos(diretorio);
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool Arquivo_Existe(const std::string& caminho) {
-    const DWORD a = Atributos(caminho);
+    const DWORD a = Atributos(Caminho(caminho));
     return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool Apaga_Arquivo(const std::string& caminho) { return ::DeleteFileA(caminho.c_str()) != 0; }
+// True only when the name is free: the run that follows must create its file anew, never append to
+// the old one while some other program keeps it alive.
+bool Apaga_Arquivo(const std::string& caminho) {
+    const Caminho nome(caminho);
+    if (!nome.valido()) return false;
+    if (!Aberto_Por_Outro(nome)) {
+        if (!Chamadas.apaga(nome.c_str())) return false;
+        if (Nome_Livre(nome)) return true;
+        // Opened by some program in between, or held in a way the check above does not see: moving
+        // the marked file aside is the one way left to free the name. Where the system refuses to
+        // move it, the start fails as for a file that cannot be deleted.
+    }
+    return Afasta_E_Apaga(nome);
+}
 
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
-    // FILE_APPEND_DATA alone makes every write land at the current end of the file, even when
-    // another program appended in between; OPEN_ALWAYS creates the file when it is missing.
-    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
-                                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (arquivo == INVALID_HANDLE_VALUE) return false;
-    const size_t total = conteudo.size();
-    bool ok = true;
-    while (!conteudo.empty()) {
-        const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
-        DWORD escrito = 0;
-        if (!::WriteFile(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
-            ok = false;
-            break;
+    try {
+        const Caminho nome(caminho);
+        if (!nome.valido()) return false;
+        // FILE_APPEND_DATA alone makes every write land at the current end of the file, even when
+        // another program appended in between; OPEN_ALWAYS creates the file when it is missing.
+        const HANDLE arquivo = Chamadas.cria(nome.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (arquivo == INVALID_HANDLE_VALUE) return false;
+        const size_t total = conteudo.size();
+        bool ok = true;
+        while (!conteudo.empty()) {
+            const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
+            DWORD escrito = 0;
+            if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
+                ok = false;
+                break;
+            }
+            conteudo.remove_prefix(escrito);
         }
-        conteudo.remove_prefix(escrito);
+        if (!Chamadas.fecha(arquivo)) ok = false;
+        if (ok) return true;
+        // A full disk, usually, halfway through the text: nothing of it may stay. An append-only
+        // handle cannot shorten the file, so it is opened again for that; when it no longer opens
+        // and all the text went in, the text stays whole and the caller counts it as written.
+        const size_t acrescentados = total - conteudo.size();
+        if (acrescentados == 0) return false;
+        const HANDLE de_novo = Chamadas.cria(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (de_novo == INVALID_HANDLE_VALUE) return conteudo.empty();
+        LARGE_INTEGER tamanho{};
+        if (Chamadas.tamanho(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
+            LARGE_INTEGER corte{};
+            corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
+            if (Chamadas.posiciona(de_novo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(de_novo);
+        }
+        Chamadas.fecha(de_novo);
+        return false;
+    } catch (...) {
+        return false;  // the path could not be converted for want of memory: nothing was opened
     }
-    if (!::CloseHandle(arquivo)) ok = false;
-    if (ok) return true;
-    // A full disk, usually, halfway through the text: nothing of it may stay. An append-only handle
-    // cannot shorten the file, so it is opened again for that; when it no longer opens and all the
-    // text went in, the text stays whole and the caller counts it as written.
-    const size_t acrescentados = total - conteudo.size();
-    if (acrescentados == 0) return false;
-    const HANDLE de_novo = ::CreateFileA(caminho.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (de_novo == INVALID_HANDLE_VALUE) return conteudo.empty();
-    LARGE_INTEGER tamanho{};
-    if (::GetFileSizeEx(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
-        LARGE_INTEGER corte{};
-        corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
-        if (::SetFilePointerEx(de_novo, corte, nullptr, FILE_BEGIN)) ::SetEndOfFile(de_novo);
-    }
-    ::CloseHandle(de_novo);
-    return false;
 }
 
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     conteudo.clear();
-    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const Caminho nome(caminho);
+    if (!nome.valido()) return false;
+    const HANDLE arquivo = Chamadas.cria(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (arquivo == INVALID_HANDLE_VALUE) return false;
     char bloco[65536];
     bool ok = true;
-    for (;;) {
-        DWORD lido = 0;
-        if (!::ReadFile(arquivo, bloco, sizeof bloco, &lido, nullptr)) {
-            ok = false;
-            break;
+    try {
+        for (;;) {
+            DWORD lido = 0;
+            if (!Chamadas.le(arquivo, bloco, sizeof bloco, &lido, nullptr)) {
+                ok = false;
+                break;
+            }
+            if (lido == 0) break;
+            conteudo.append(bloco, lido);
         }
-        if (lido == 0) break;
-        conteudo.append(bloco, lido);
+    } catch (...) {
+        Chamadas.fecha(arquivo);
+        throw;
     }
-    ::CloseHandle(arquivo);
+    Chamadas.fecha(arquivo);
     return ok;
 }
 
 std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
     falha = Falha_Abertura::Nenhuma;
-    const DWORD a = Atributos(caminho);
+    const Caminho nome(caminho);
+    if (!nome.valido()) {
+        falha = Falha_Abertura::Outra;
+        return Leitura_Invalida;
+    }
+    const DWORD a = Atributos(nome);
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         falha = Falha_Abertura::Diretorio;
         return Leitura_Invalida;
     }
-    const HANDLE arquivo = ::CreateFileA(caminho.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    const HANDLE arquivo = Chamadas.cria(nome.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (arquivo == INVALID_HANDLE_VALUE) {
         const DWORD erro = ::GetLastError();
@@ -104,7 +279,7 @@ std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {
 std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade) {
     const DWORD pedido = capacidade > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacidade);
     DWORD lido = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(arquivo), destino, pedido, &lido, nullptr)) return -1;
+    if (!Chamadas.le(reinterpret_cast<HANDLE>(arquivo), destino, pedido, &lido, nullptr)) return -1;
     return static_cast<std::ptrdiff_t>(lido);
 }
 
@@ -124,7 +299,7 @@ std::intptr_t Abre_Entrada_Padrao() {
     return reinterpret_cast<std::intptr_t>(copia);
 }
 
-void Fecha_Leitura(std::intptr_t arquivo) { ::CloseHandle(reinterpret_cast<HANDLE>(arquivo)); }
+void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(reinterpret_cast<HANDLE>(arquivo)); }
 
 bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade) {
     BY_HANDLE_FILE_INFORMATION info{};
@@ -135,13 +310,15 @@ bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade) {
 }
 
 bool Identidade_Caminho(const std::string& caminho, Identidade& identidade) {
+    const Caminho nome(caminho);
+    if (!nome.valido()) return false;
     // No access asked: the query works on files opened by others, and on directories with
     // FILE_FLAG_BACKUP_SEMANTICS.
-    const HANDLE h = ::CreateFileA(caminho.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    const HANDLE h = Chamadas.cria(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     const bool lida = Identidade_Aberto(reinterpret_cast<std::intptr_t>(h), identidade);
-    ::CloseHandle(h);
+    Chamadas.fecha(h);
     return lida;
 }
 
@@ -161,12 +338,10 @@ bool Mesmo_Destino(const std::string& a, const std::string& b) {
     Identidade ia, ib;
     const bool existe_a = Identidade_Caminho(a, ia), existe_b = Identidade_Caminho(b, ib);
     if (existe_a || existe_b) return existe_a && existe_b && ia == ib;
-    // Neither exists: the same full path, in the file system's own case-insensitive comparison.
-    char completo_a[MAX_PATH * 2], completo_b[MAX_PATH * 2];
-    const DWORD na = ::GetFullPathNameA(a.c_str(), sizeof completo_a, completo_a, nullptr);
-    const DWORD nb = ::GetFullPathNameA(b.c_str(), sizeof completo_b, completo_b, nullptr);
-    if (na == 0 || na >= sizeof completo_a || nb == 0 || nb >= sizeof completo_b) return false;
-    return ::lstrcmpiA(completo_a, completo_b) == 0;
+    // Neither exists: the same full path, compared without case as the file system names files.
+    const std::wstring completo_a = Caminho_Completo(Caminho(a).largo());
+    const std::wstring completo_b = Caminho_Completo(Caminho(b).largo());
+    return !completo_a.empty() && !completo_b.empty() && ::lstrcmpiW(completo_a.c_str(), completo_b.c_str()) == 0;
 }
 
 }  // namespace tavrel::plataforma

@@ -59,10 +59,13 @@ Configuracao_Regional Interpreta_Formatos_Posix(std::string_view formato_data, s
 #endif
 
 // --- Files --------------------------------------------------------------------------------------
-// Paths are the host's texts. On Windows they go to the ANSI calls as they are; elsewhere a text
-// that is not valid UTF-8 is read as Windows-1252, the code page of the hosts, and converted.
+// Paths are the host's texts. On Windows they are read in the ANSI code page and go to the wide
+// calls, in the \\?\ form when longer than MAX_PATH; elsewhere a text that is not valid UTF-8 is
+// read as Windows-1252, the code page of the hosts, and converted.
 bool Diretorio_Existe(const std::string& caminho);
 bool Arquivo_Existe(const std::string& caminho);
+// True only when the name is free afterwards: on Windows a file another program holds open is
+// moved aside in its folder and deleted there, never left for a run to append to.
 bool Apaga_Arquivo(const std::string& caminho);
 // Opens for appending (creating the file when missing), writes the bytes, closes. All or nothing:
 // true when every byte is in the file; false when the file could not be opened, written or closed,

@@ -6,13 +6,17 @@
  *
  *   hospedeiro BIBLIOTECA ENTRADA SAIDA
  *
- *   hospedeiro BIBLIOTECA ENTRADA SAIDA americano
+ *   hospedeiro BIBLIOTECA ENTRADA SAIDA americano|exemplo|cheio
  *
  * ENTRADA holds municipio.res. SAIDA must hold the empty directories "exemplo", "recusas" and
- * "barra"; "ausente" must not exist. Paths are given in the system's own form. With "americano"
- * the only run is one in SAIDA itself, for a process whose regional settings are those of the
- * United States (month first, decimal point). The exit status is the number of failed checks
- * (0: all passed); each failure is printed on standard error.
+ * "barra"; "ausente" must not exist. Paths are given in the system's own form. With a fourth
+ * argument the only run is one in SAIDA itself:
+ *   americano  for a process whose regional settings are those of the United States (month
+ *              first, decimal point);
+ *   exemplo    the complete example, replacing the files an earlier run left there;
+ *   cheio      SAIDA is a small file system (64 KiB) that the run fills up (see Disco_Cheio).
+ * The exit status is the number of failed checks (0: all passed); each failure is printed on
+ * standard error.
  *
  * Texts are Latin-1; accented letters are written as escapes so the file is the same in any editor.
  */
@@ -364,13 +368,121 @@ static void Americano(const char *saida, const char *entrada) {
         Falha(contexto, "log.txt sem a linha de I350 com 100.00%");
 }
 
+/* A real full disk. A filler file leaves SAIDA a few pages free, and the run's accounts fill them:
+ * from the first line that does not fit, every writer answers -1 with the write message and no
+ * part of its line stays. Once the filler is removed the run goes on and closes, and the file
+ * holds whole lines only, with totals (9900 per register, 9999) that count exactly its lines. */
+#define ENCHIMENTO 40960
+static void Confere_Totais(const char *caminho);
+
+static void Disco_Cheio(const char *saida, const char *entrada) {
+    static char bloco[ENCHIMENTO];
+    char enchimento[1024], esperada[1024], conta[32];
+    const char *lista[1];
+    int i, r, primeira = 0;
+    FILE *f;
+
+    contexto = "disco cheio";
+    Junta(enchimento, sizeof enchimento, saida, SEP "enchimento", NULL);
+    f = fopen(enchimento, "wb");
+    if (f == NULL || fwrite(bloco, 1, sizeof bloco, f) != sizeof bloco || fclose(f) != 0) {
+        Falha(contexto, "o arquivo de enchimento nao foi criado");
+        return;
+    }
+    Espera(T.Inicia_SPEDFCONT(saida, entrada), 0, "Inicia_SPEDFCONT");
+    Espera(T.Registro0000("01/01/2011", "31/12/2011", "Empresa Exemplo Ltda", "11.222.333/0001-81", "BA", "",
+                          "2927408", "", "1", "1"),
+           0, "Registro0000");
+    Espera(T.RegistroI001("0"), 0, "RegistroI001");
+    Espera(T.RegistroI050("01012011", "01", "S", "1", "1", "", "Ativo"), 0, "RegistroI050 sintetica");
+    SEM_MENSAGEM("inicio");
+    lista[0] = Junta(esperada, sizeof esperada, MSG_ESCRITA, saida, SEP "SPEDFCONT.txt");
+    for (i = 1; i <= 2000 && (primeira == 0 || i < primeira + 3); ++i) {
+        snprintf(conta, sizeof conta, "1.%04d", i);
+        r = T.RegistroI050("01012011", "01", "A", "2", conta, "1", "Conta analitica do disco cheio");
+        if (primeira == 0 && r != 0) primeira = i;
+        if (primeira == 0) continue;
+        /* the first failure brings its own message and nothing before it showed one */
+        Espera(r, -1, "RegistroI050 com o disco cheio");
+        Espera_Mensagens(lista, 1, "RegistroI050 com o disco cheio");
+    }
+    if (primeira == 0) Falha(contexto, "o disco nao encheu");
+    printf("disco cheio: a conta %d foi a primeira recusada\n", primeira);
+    if (remove(enchimento) != 0) Falha(contexto, "o arquivo de enchimento nao foi removido");
+    Espera(T.RegistroI990(), 0, "RegistroI990");
+    Espera(T.RegistroJ001("1"), 0, "RegistroJ001");
+    Espera(T.RegistroJ990(), 0, "RegistroJ990");
+    Espera(T.RegistroM001("1"), 0, "RegistroM001");
+    Espera(T.RegistroM990(), 0, "RegistroM990");
+    Espera(T.Registro9001("0"), 0, "Registro9001");
+    Espera(T.Registro9900(), 0, "Registro9900");
+    Espera(T.Registro9990(), 0, "Registro9990");
+    Espera(T.Registro9999(), 0, "Registro9999");
+    T.Finaliza_SPEDFCONT();
+    SEM_MENSAGEM("fim da execucao");
+    Confere_Totais(Junta(enchimento, sizeof enchimento, saida, SEP "SPEDFCONT.txt", NULL));
+}
+
+/* Lines of the file that hold the register (conteudo is NUL-terminated, made of whole lines). */
+static long Conta_Registro(const char *conteudo, const char *registro) {
+    const char *linha;
+    const size_t n = strlen(registro);
+    long contadas = 0;
+    for (linha = conteudo; *linha != '\0'; linha = strchr(linha, '\n') + 1) {
+        if (linha[0] == '|' && strncmp(linha + 1, registro, n) == 0 && linha[1 + n] == '|') ++contadas;
+    }
+    return contadas;
+}
+
+/* Whole lines, each ended by CR LF, and totals that count the lines the file holds. */
+static void Confere_Totais(const char *caminho) {
+    static char conteudo[65536];
+    char registro[8], texto[256];
+    const char *linha;
+    size_t n = 0, i;
+    long linhas = 0, declarado, contadas;
+    FILE *f = fopen(caminho, "rb");
+    if (f != NULL) {
+        n = fread(conteudo, 1, sizeof conteudo - 1, f);
+        fclose(f);
+    }
+    conteudo[n] = '\0';
+    if (n < 2 || conteudo[n - 2] != '\r' || conteudo[n - 1] != '\n') {
+        Falha(contexto, "SPEDFCONT.txt vazio ou sem CR LF no fim");
+        return;
+    }
+    for (i = 0; i < n; ++i) {
+        if ((conteudo[i] == '\n') != (i > 0 && conteudo[i - 1] == '\r') || (conteudo[i] == '\r' && conteudo[i + 1] != '\n')) {
+            Falha(contexto, "SPEDFCONT.txt tem um CR ou um LF fora de um fim de linha");
+            return;
+        }
+        if (conteudo[i] == '\n') ++linhas;
+    }
+    for (linha = conteudo; *linha != '\0'; linha = strchr(linha, '\n') + 1) {
+        if (linha[0] != '|') {
+            Falha(contexto, "SPEDFCONT.txt tem uma linha partida");
+            return;
+        }
+        if (sscanf(linha, "|9999|%ld|", &declarado) == 1 && declarado != linhas) {
+            snprintf(texto, sizeof texto, "9999 conta %ld linhas num arquivo de %ld", declarado, linhas);
+            Falha(contexto, texto);
+        }
+        if (sscanf(linha, "|9900|%4[^|]|%ld|", registro, &declarado) == 2 &&
+            (contadas = Conta_Registro(conteudo, registro)) != declarado) {
+            snprintf(texto, sizeof texto, "9900 conta %ld linhas %s, o arquivo tem %ld", declarado, registro, contadas);
+            Falha(contexto, texto);
+        }
+    }
+}
+
 int main(int argc, char **argv) {
     char saida[1024];
     Biblioteca biblioteca;
     __typeof__(&RegistroI256) i256;
 
-    if (argc != 4 && !(argc == 5 && strcmp(argv[4], "americano") == 0)) {
-        fprintf(stderr, "uso: %s BIBLIOTECA ENTRADA SAIDA [americano]\n", argv[0]);
+    if (argc != 4 && !(argc == 5 && (strcmp(argv[4], "americano") == 0 || strcmp(argv[4], "exemplo") == 0 ||
+                                     strcmp(argv[4], "cheio") == 0))) {
+        fprintf(stderr, "uso: %s BIBLIOTECA ENTRADA SAIDA [americano|exemplo|cheio]\n", argv[0]);
         return 100;
     }
     biblioteca = Carrega(argv[1]);
@@ -407,7 +519,10 @@ int main(int argc, char **argv) {
 
     T.Define_Exibidor_Mensagem(Registra_Mensagem);
     if (argc == 5) {
-        Americano(argv[3], argv[2]);
+        if (strcmp(argv[4], "americano") == 0) Americano(argv[3], argv[2]);
+        else if (strcmp(argv[4], "exemplo") == 0) Exemplo(argv[3], argv[2]);
+        else Disco_Cheio(argv[3], argv[2]);
+        if (falhas) fprintf(stderr, "%d verificacoes falharam\n", falhas);
         return falhas;
     }
     Validadores();
