@@ -3,7 +3,7 @@
 
   Every export of libTavrel for Free Pascal and Delphi, as Tavrel.h declares it (its comments say
   what each call answers). Texts are PAnsiChar, Windows-1252 bytes; validators answer one byte,
-  read as ByteBool; Integer is 32 bits here (this unit sets fpc's objfpc mode). The calling
+  read as ByteBool; C's int is Tavrel_Inteiro, 32 bits in every compiler and mode. The calling
   convention is stdcall on 32-bit Windows and cdecl elsewhere, as the library's. }
 unit Tavrel;
 
@@ -23,17 +23,19 @@ const
   Tavrel_Biblioteca = {$IFDEF MSWINDOWS}'Tavrel.dll'{$ELSE}{$IFDEF FPC}'Tavrel'{$ELSE}'libTavrel.so.1'{$ENDIF}{$ENDIF};
 
 type
+  { fpc's Integer is 16 bits in its default mode, Delphi's LongInt 64 bits on some platforms. }
+  Tavrel_Inteiro = {$IFDEF FPC}LongInt{$ELSE}Integer{$ENDIF};
   Tavrel_Texto = PAnsiChar;
   { Receives every message the library would show in a box (Windows-1252 text, valid during the call). }
   Tavrel_Exibidor_Mensagem = procedure(texto: PAnsiChar); {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF};
 
-function Inicia_SPEDFCONT(diretorio_saida: Tavrel_Texto; diretorio_entrada: Tavrel_Texto): Integer;
+function Inicia_SPEDFCONT(diretorio_saida: Tavrel_Texto; diretorio_entrada: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 procedure Finaliza_SPEDFCONT;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
-function Info_Versao: Integer;
+function Info_Versao: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 procedure Trata_SPEDFCONT(linha: Tavrel_Texto);
@@ -55,11 +57,11 @@ function Registro0000(
   cod_mun: Tavrel_Texto;
   im: Tavrel_Texto;
   ind_sit_esp: Tavrel_Texto;
-  ind_ini_per: Tavrel_Texto): Integer;
+  ind_ini_per: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ind_dad Indicador 1. }
-function RegistroI001(ind_dad: Tavrel_Texto): Integer;
+function RegistroI001(ind_dad: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { dt_alt Data, cod_nat Indicador 2, ind_cta Indicador 1, nivel Inteiro 255, cod_cta Texto 255,
@@ -71,23 +73,23 @@ function RegistroI050(
   nivel: Tavrel_Texto;
   cod_cta: Tavrel_Texto;
   cod_cta_sup: Tavrel_Texto;
-  cta: Tavrel_Texto): Integer;
+  cta: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_ent_ref Indicador 2, cod_ccus Texto 255, cod_cta_ref Texto 255. }
-function RegistroI051(cod_ent_ref: Tavrel_Texto; cod_ccus: Tavrel_Texto; cod_cta_ref: Tavrel_Texto): Integer;
+function RegistroI051(cod_ent_ref: Tavrel_Texto; cod_ccus: Tavrel_Texto; cod_cta_ref: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_hist Texto 255, descr_hist Texto 255. }
-function RegistroI075(cod_hist: Tavrel_Texto; descr_hist: Tavrel_Texto): Integer;
+function RegistroI075(cod_hist: Tavrel_Texto; descr_hist: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { dt_alt Data, cod_ccus Texto 255, ccus Texto 255. }
-function RegistroI100(dt_alt: Tavrel_Texto; cod_ccus: Tavrel_Texto; ccus: Tavrel_Texto): Integer;
+function RegistroI100(dt_alt: Tavrel_Texto; cod_ccus: Tavrel_Texto; ccus: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { dt_ini Data regional, dt_fin Data regional. }
-function RegistroI150(dt_ini: Tavrel_Texto; dt_fin: Tavrel_Texto): Integer;
+function RegistroI150(dt_ini: Tavrel_Texto; dt_fin: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, vl_sld_ini Valor 19, ind_dc_ini Indicador 1,
@@ -100,11 +102,11 @@ function RegistroI155(
   vl_deb: Tavrel_Texto;
   vl_cred: Tavrel_Texto;
   vl_sld_fin: Tavrel_Texto;
-  ind_dc_fin: Tavrel_Texto): Integer;
+  ind_dc_fin: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta_ref Texto 255, vl_deb Valor 19, vl_cred Valor 19. }
-function RegistroI156(cod_cta_ref: Tavrel_Texto; vl_deb: Tavrel_Texto; vl_cred: Tavrel_Texto): Integer;
+function RegistroI156(cod_cta_ref: Tavrel_Texto; vl_deb: Tavrel_Texto; vl_cred: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { num_lcto Texto 255, dt_lcto Data regional, vl_lcto Valor 19, ind_lcto Indicador 2. }
@@ -112,7 +114,7 @@ function RegistroI200(
   num_lcto: Tavrel_Texto;
   dt_lcto: Tavrel_Texto;
   vl_lcto: Tavrel_Texto;
-  ind_lcto: Tavrel_Texto): Integer;
+  ind_lcto: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, vl_dc Valor 19, ind_dc Indicador 1, num_arq Texto 255,
@@ -125,15 +127,15 @@ function RegistroI250(
   num_arq: Tavrel_Texto;
   cod_hist_pad: Tavrel_Texto;
   hist: Tavrel_Texto;
-  cod_part: Tavrel_Texto): Integer;
+  cod_part: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta_ref Texto 255, vl_dc Valor 19, ind_dc Indicador 1. }
-function RegistroI256(cod_cta_ref: Tavrel_Texto; vl_dc: Tavrel_Texto; ind_dc: Tavrel_Texto): Integer;
+function RegistroI256(cod_cta_ref: Tavrel_Texto; vl_dc: Tavrel_Texto; ind_dc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { dt_res Data regional. }
-function RegistroI350(dt_res: Tavrel_Texto): Integer;
+function RegistroI350(dt_res: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, vl_cta Valor 19, ind_dc Indicador 1. }
@@ -141,15 +143,15 @@ function RegistroI355(
   cod_cta: Tavrel_Texto;
   cod_ccus: Tavrel_Texto;
   vl_cta: Tavrel_Texto;
-  ind_dc: Tavrel_Texto): Integer;
+  ind_dc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta_ref Texto 255, vl_cta Valor 19, ind_dc Indicador 1. }
-function RegistroI356(cod_cta_ref: Tavrel_Texto; vl_cta: Tavrel_Texto; ind_dc: Tavrel_Texto): Integer;
+function RegistroI356(cod_cta_ref: Tavrel_Texto; vl_cta: Tavrel_Texto; ind_dc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ind_dad Indicador 1. }
-function RegistroJ001(ind_dad: Tavrel_Texto): Integer;
+function RegistroJ001(ind_dad: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ident_nom Texto 255, ident_cpf_cnpj Inteiro 11/14, ident_qualif Texto 255, cod_assin Indicador 3,
@@ -159,11 +161,11 @@ function RegistroJ930(
   ident_cpf_cnpj: Tavrel_Texto;
   ident_qualif: Tavrel_Texto;
   cod_assin: Tavrel_Texto;
-  ind_crc: Tavrel_Texto): Integer;
+  ind_crc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ind_dad Indicador 1. }
-function RegistroM001(ind_dad: Tavrel_Texto): Integer;
+function RegistroM001(ind_dad: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { quali_pj Indicador 2, tipo_escrit Indicador 1, nro_rec_anterior Texto 41,
@@ -179,7 +181,7 @@ function RegistroM020(
   form_apur: Tavrel_Texto;
   form_tribut: Tavrel_Texto;
   trim_luc_arb: Tavrel_Texto;
-  form_trib_tri: Tavrel_Texto): Integer;
+  form_trib_tri: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_fin_fc Valor 19,
@@ -191,11 +193,11 @@ function RegistroM025(
   vl_sld_fin_fc: Tavrel_Texto;
   ind_dc_fin_fc: Tavrel_Texto;
   vl_sld_fin_soc: Tavrel_Texto;
-  ind_dc_fin_soc: Tavrel_Texto): Integer;
+  ind_dc_fin_soc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ind_per Indicador 3, vl_luc_liq Valor 19, ind_luc_liq Indicador 1. }
-function RegistroM030(ind_per: Tavrel_Texto; vl_luc_liq: Tavrel_Texto; ind_luc_liq: Tavrel_Texto): Integer;
+function RegistroM030(ind_per: Tavrel_Texto; vl_luc_liq: Tavrel_Texto; ind_luc_liq: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_ini_soc Valor 19,
@@ -240,7 +242,7 @@ function RegistroM155(
   vl_sld_fin_fc: Tavrel_Texto;
   ind_dc_fin_fc: Tavrel_Texto;
   vl_sld_fin_soc: Tavrel_Texto;
-  ind_dc_fin_soc: Tavrel_Texto): Integer;
+  ind_dc_fin_soc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { cod_cta Texto 255, cod_ccus Texto 255, cod_cta_ref Texto 255, vl_sld_fin_soc Valor 19,
@@ -257,35 +259,35 @@ function RegistroM355(
   vl_deb_inc: Tavrel_Texto;
   vl_cred_inc: Tavrel_Texto;
   vl_sld_fin_fc: Tavrel_Texto;
-  ind_dc_fin_fc: Tavrel_Texto): Integer;
+  ind_dc_fin_fc: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function RegistroI990: Integer;
+function RegistroI990: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function RegistroJ990: Integer;
+function RegistroJ990: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function RegistroM990: Integer;
+function RegistroM990: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { ind_dad Indicador 1. }
-function Registro9001(ind_dad: Tavrel_Texto): Integer;
+function Registro9001(ind_dad: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function Registro9900: Integer;
+function Registro9900: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function Registro9990: Integer;
+function Registro9990: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 { No arguments: the library computes the fields. }
-function Registro9999: Integer;
+function Registro9999: Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 function vCNPJ(valor: Tavrel_Texto): ByteBool;
@@ -360,10 +362,10 @@ function vIndicador_Lucro(valor: Tavrel_Texto): ByteBool;
 function vIND_MOV(valor: Tavrel_Texto): ByteBool;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
-function Verifica_Arquivo(caminho_arquivo: Tavrel_Texto; diretorio_entrada: Tavrel_Texto; caminho_relatorio: Tavrel_Texto): Integer;
+function Verifica_Arquivo(caminho_arquivo: Tavrel_Texto; diretorio_entrada: Tavrel_Texto; caminho_relatorio: Tavrel_Texto): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
-function Ultima_Recusa(buffer: PAnsiChar; tamanho: Integer): Integer;
+function Ultima_Recusa(buffer: PAnsiChar; tamanho: Tavrel_Inteiro): Tavrel_Inteiro;
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
 function Tavrel_Versao: PAnsiChar;

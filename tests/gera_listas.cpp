@@ -156,7 +156,7 @@ bool Reservada_Pascal(const std::string& nome) {
 
 std::string Tipo_Pascal(const std::string& parametro) {
     if (parametro == "exibidor") return "Tavrel_Exibidor_Mensagem";
-    if (parametro == "tamanho") return "Integer";
+    if (parametro == "tamanho") return "Tavrel_Inteiro";
     if (parametro == "buffer") return "PAnsiChar";  // written by the library: not a Tavrel_Texto
     return "Tavrel_Texto";
 }
@@ -168,7 +168,7 @@ std::string Pascal() {
       << "\n"
       << "  Every export of libTavrel for Free Pascal and Delphi, as Tavrel.h declares it (its comments say\n"
       << "  what each call answers). Texts are PAnsiChar, Windows-1252 bytes; validators answer one byte,\n"
-      << "  read as ByteBool; Integer is 32 bits here (this unit sets fpc's objfpc mode). The calling\n"
+      << "  read as ByteBool; C's int is Tavrel_Inteiro, 32 bits in every compiler and mode. The calling\n"
       << "  convention is stdcall on 32-bit Windows and cdecl elsewhere, as the library's. }\n"
       << "unit Tavrel;\n\n"
       << "{$IFDEF FPC}{$MODE OBJFPC}{$ENDIF}\n"
@@ -185,6 +185,8 @@ std::string Pascal() {
       << "  Tavrel_Biblioteca = {$IFDEF MSWINDOWS}'Tavrel.dll'{$ELSE}{$IFDEF FPC}'Tavrel'{$ELSE}'libTavrel.so.1'"
          "{$ENDIF}{$ENDIF};\n\n"
       << "type\n"
+      << "  { fpc's Integer is 16 bits in its default mode, Delphi's LongInt 64 bits on some platforms. }\n"
+      << "  Tavrel_Inteiro = {$IFDEF FPC}LongInt{$ELSE}Integer{$ENDIF};\n"
       << "  Tavrel_Texto = PAnsiChar;\n"
       << "  { Receives every message the library would show in a box (Windows-1252 text, valid during the call). }\n"
       << "  Tavrel_Exibidor_Mensagem = procedure(texto: PAnsiChar); {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF};\n";
@@ -225,7 +227,7 @@ std::string Pascal() {
         }
         if (!procedimento) {
             s << ": "
-              << (e.resultado == "int" ? "Integer" : e.resultado == "byte" ? "ByteBool" : "PAnsiChar");
+              << (e.resultado == "int" ? "Tavrel_Inteiro" : e.resultado == "byte" ? "ByteBool" : "PAnsiChar");
         }
         s << ";\n  {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;\n";
     }
