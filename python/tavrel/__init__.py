@@ -23,7 +23,7 @@ import locale
 import os
 import sys
 import textwrap
-from typing import IO, Callable, Dict, List, Optional, Tuple, Union
+from typing import IO, TYPE_CHECKING, Callable, Dict, List, Optional, Tuple, Union
 
 # The release of the package: the project's version (CMakeLists.txt), which the install test compares.
 __version__ = "1.0.0"
@@ -38,11 +38,11 @@ __all__ = [
 # register rows.
 from ._exportacoes import CAMPOS, EXPORTACOES  # noqa: E402
 
-# What the arguments may be, by the kind of field they fill.
-Texto = Union[str, bytes, bytearray, None]
-Valor = Union[str, bytes, bytearray, int, decimal.Decimal, None]
-Data = Union[str, bytes, bytearray, datetime.date, None]
-Pasta = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]"]
+from ._tipos import Data, Pasta, Texto, Valor  # noqa: E402
+
+if TYPE_CHECKING:
+    # The writers and validators as a type checker sees them; made below from EXPORTACOES.
+    from ._assinaturas import *  # noqa: F401,F403
 
 _WINDOWS = sys.platform == "win32"
 # 32-bit Windows exports are __stdcall; elsewhere the two loaders are the same.

@@ -105,3 +105,12 @@ def test_verifica_arquivo(tmp_path, dados, mensagens):
     assert b"[totais]\r\n" in relatorio.read_bytes()
     assert tavrel.Verifica_Arquivo(tmp_path / "nao_existe.txt", dados, relatorio) == -1
     assert mensagens == []
+
+
+def test_assinaturas_para_verificadores_de_tipo():
+    """The signatures a type checker reads (tavrel/_assinaturas.py, generated) are the functions'."""
+    from tavrel import _assinaturas
+    nomes = [nome for nome, resultado, _ in tavrel.EXPORTACOES if nome.startswith("Registro") or resultado == "byte"]
+    assert sorted(n for n in vars(_assinaturas) if n.startswith(("Registro", "v"))) == sorted(nomes)
+    for nome in nomes:
+        assert inspect.signature(getattr(_assinaturas, nome)) == inspect.signature(getattr(tavrel, nome)), nome
