@@ -47,7 +47,9 @@ constexpr std::string_view Uso_Verificar =
 constexpr std::string_view Uso_Exemplo_Grande =
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n";
-constexpr std::string_view Uso_Versao = "  tavrel --versao\n";
+constexpr std::string_view Uso_Versao =
+    "  tavrel --version | --versao\n"
+    "      Mostra a versão do programa e a da biblioteca carregada.\n";
 
 void Mostra_Uso(std::FILE* destino, std::string_view comando = {}) {
     std::fputs("Uso:\n", destino);
@@ -159,8 +161,9 @@ int main(int argc, char** argv) {
     if (comando == "leiaute") return Comando_Leiaute(argc, argv);
     if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
     if (comando == "verificar") return Comando_Verificar(argc, argv);
-    if (comando == "--versao") {
-        std::printf("tavrel, biblioteca Tavrel versão %d\n", Info_Versao());
+    if (comando == "--version" || comando == "--versao") {
+        // The program's version is the header's it was built with; the library's is the loaded one's.
+        std::printf("tavrel %s (biblioteca Tavrel %s, Info_Versao %d)\n", TAVREL_VERSAO, Tavrel_Versao(), Info_Versao());
         return Saida_Ok;
     }
     if (Pede_Ajuda(comando)) {

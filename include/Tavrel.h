@@ -14,6 +14,13 @@
 #ifndef TAVREL_H
 #define TAVREL_H
 
+/* The version of this header; Tavrel_Versao() answers the loaded library's, so that a host can
+ * compare the two. */
+#define TAVREL_VERSAO_MAIOR 1
+#define TAVREL_VERSAO_MENOR 0
+#define TAVREL_VERSAO_CORRECAO 0
+#define TAVREL_VERSAO "1.0.0"
+
 #if defined(_WIN32) && !defined(_WIN64)
 #define TAVREL_CALL __stdcall
 #else
@@ -228,6 +235,20 @@ TAVREL_API unsigned char TAVREL_CALL vIND_MOV(Tavrel_Texto valor);
  * log.txt or municipio.res. */
 TAVREL_API int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto caminho_arquivo, Tavrel_Texto diretorio_entrada,
                                             Tavrel_Texto caminho_relatorio);
+
+/* Refusal reasons and version */
+/* Why the calling thread's last register call was refused: the lines it put in erro.txt under
+ * "Erro(s) do Registro:", without their indentation, CR LF between them and none after the last
+ * (Windows-1252 text). When its line could not be written, the one line is the message the presenter
+ * got ("Erro ao tentar escrever no arquivo " and the path). The text is copied into buffer, cut to
+ * fit and NUL-terminated when tamanho > 0 (a null buffer or tamanho 0 copies nothing); the answer is
+ * the length of the whole text without the NUL. 0 when that call was accepted, when the thread has
+ * made no register call in this run, or when no run is active (and when the library lacked the
+ * memory to record the reasons). Per thread: another thread's calls do not replace it. It changes nothing a writer returns or writes. */
+TAVREL_API int TAVREL_CALL Ultima_Recusa(char *buffer, int tamanho);
+/* The loaded library's version, TAVREL_VERSAO when it was built ("1.0.0"); static text. Info_Versao
+ * keeps answering 100. */
+TAVREL_API const char *TAVREL_CALL Tavrel_Versao(void);
 
 #ifdef __cplusplus
 }

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "estado.h"
 #include "execucao.h"
 #include "leiautes.h"
 #include "plataforma/plataforma.h"
@@ -143,5 +144,11 @@ int TAVREL_CALL Verifica_Arquivo(Tavrel_Texto arquivo, Tavrel_Texto entrada, Tav
         return verificacao::Verifica_Para_Relatorio(Texto(arquivo), Texto(entrada), Texto(relatorio), da_execucao);
     });
 }
+
+// ---- Refusal reasons and version ------------------------------------------------------------------
+int TAVREL_CALL Ultima_Recusa(char* buffer, int tamanho) {
+    return Protegido(0, [&] { return tavrel::Copia_Ultima_Recusa(buffer, tamanho); });
+}
+const char* TAVREL_CALL Tavrel_Versao(void) { return TAVREL_VERSAO; }
 
 }  // extern "C"

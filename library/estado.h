@@ -3,6 +3,7 @@
 // statistics, the protocol and the lifecycle (execucao), which starts and ends it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "lista.h"
@@ -22,9 +23,30 @@ struct Estado_Execucao {
     // Read once per run: the reader loads locale data, far too slow for every date field.
     plataforma::Configuracao_Regional Regional = plataforma::Configuracao_Brasileira;
     bool Regional_Lida = false;
+    // Counts the runs started in this process (the first is 1): a thread's refusal belongs to the
+    // run of this number, and an earlier run's no longer answers.
+    std::uint64_t Numero = 0;
 };
 
 extern Estado_Execucao Execucao;
+
+// Why the calling thread's last register call was refused, for Ultima_Recusa. Per thread, so that
+// another thread's call, which may take the lock in between, cannot replace it.
+struct Recusa_Da_Thread {
+    std::uint64_t execucao = 0;  // the run of that call; 0: none
+    std::string motivos;         // its error lines, CR LF between them; empty when it was accepted
+};
+Recusa_Da_Thread& Recusa();
+
+// A register call begins: it forgets the thread's previous refusal.
+void Comeca_Chamada_Registro() noexcept;
+// Records the reasons of the refusal of the call under way. Out of memory it records none: the
+// register is refused all the same.
+void Anota_Recusa(const Lista& erros) noexcept;
+void Anota_Recusa(std::string_view motivo, std::string_view complemento) noexcept;
+// Ultima_Recusa: the reasons into the buffer, cut to fit and NUL-terminated when tamanho > 0; the
+// length of the whole text.
+int Copia_Ultima_Recusa(char* buffer, int tamanho) noexcept;
 
 // The guard of every writer: shows the start message when no run is active.
 bool Verifica_Inicio();

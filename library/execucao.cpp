@@ -74,6 +74,7 @@ int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretori
     e.Caminho_Municipio = std::move(caminho_municipio);
     e.Regional_Lida = false;
     Inicializa_Tabela();
+    ++e.Numero;
     e.Iniciado = true;
     if (!e.Lista_Observacoes.Vazia()) {
         try {

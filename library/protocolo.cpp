@@ -66,9 +66,13 @@ void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
 
 // Writes the finished text and empties the lists, whatever happens: out of memory nothing was
 // written, as the text is put together before anything goes to a file.
+// A line that could not be written has no erro.txt line: its reason for Ultima_Recusa is the
+// message the presenter got.
 bool Grava_Linhas(std::string_view linhas) noexcept {
     try {
-        return Trata_Linha_Terminada(linhas);
+        if (Trata_Linha_Terminada(linhas)) return true;
+        Anota_Recusa("Erro ao tentar escrever no arquivo ", Execucao.Caminho_SPEDFCONT);
+        return false;
     } catch (...) {
         Esvazia_Listas(Execucao.Lista_Erros);
         return false;
@@ -91,6 +95,7 @@ int Conclui(Info_Registro& slot, const Leiaute& leiaute, std::string_view linha)
     if (!e.Lista_Observacoes.Vazia()) ++slot.Qtd_Observados;
     if (!e.Lista_Erros.Vazia()) {
         ++slot.Qtd_Rejeitados;
+        Anota_Recusa(e.Lista_Erros);
         Grava_Recusado();
         return -1;
     }
@@ -228,6 +233,7 @@ int Escreve_Totais_9900(const Leiaute& leiaute) {
 }  // namespace
 
 int Escreve_Registro(const Leiaute& leiaute, std::initializer_list<const char*> argumentos) {
+    Comeca_Chamada_Registro();
     try {
         if (leiaute.desvio == Desvio::Totais_9900) return Escreve_Totais_9900(leiaute);
         return Escreve_Comum(leiaute, argumentos);

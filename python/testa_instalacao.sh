@@ -21,7 +21,9 @@ pip=("$trabalho/venv/bin/pip" --disable-pip-version-check --no-input)
 roda=("$trabalho/venv/bin/python")
 roda_wheel=$(ls "$trabalho"/dist/tavrel-"$versao"-py3-none-any.whl)
 conteudo="$("${roda[@]}" -m zipfile -l "$roda_wheel")"
-grep -q 'tavrel/__init__.py' <<<"$conteudo" || { echo "a roda não tem tavrel/__init__.py" >&2; exit 1; }
+for arquivo in tavrel/__init__.py tavrel/_exportacoes.py tavrel/py.typed; do
+  grep -q "$arquivo" <<<"$conteudo" || { echo "a roda não tem $arquivo" >&2; exit 1; }
+done
 instalada="$("${pip[@]}" show tavrel | sed -n 's/^Version: //p')"
 [ "$instalada" = "$versao" ] || { echo "pip instalou a versão '$instalada', o projeto é $versao" >&2; exit 1; }
 

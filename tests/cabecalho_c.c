@@ -24,12 +24,20 @@ int main(int argc, char **argv) {
     int falhas = 0;
     const char *e = "";
     char m155_ok = 0;
+    int iniciou = 0;
     if (argc < 3) return 2;
 
     Define_Exibidor_Mensagem(conta_mensagem);
     CONFERE(Info_Versao() == 100);
+    /* The header's version is the project's (CMake's PROJECT_VERSION), and the library's is the header's. */
+    CONFERE(strcmp(TAVREL_VERSAO, VERSAO_DO_PROJETO) == 0);
+    CONFERE(TAVREL_VERSAO_MAIOR == MAIOR_DO_PROJETO && TAVREL_VERSAO_MENOR == MENOR_DO_PROJETO &&
+            TAVREL_VERSAO_CORRECAO == CORRECAO_DO_PROJETO);
+    CONFERE(strcmp(Tavrel_Versao(), TAVREL_VERSAO) == 0);
+    CONFERE(Ultima_Recusa(NULL, 0) == 0); /* no run */
     CONFERE(RegistroI001("0") == -1 && mensagens == 1);
-    CONFERE(Inicia_SPEDFCONT(argv[1], argv[2]) == 0);
+    iniciou = Inicia_SPEDFCONT(argv[1], argv[2]) == 0;
+    CONFERE(iniciou);
     /* The directory may not exist yet: the start then fails with a message, and the rest still runs. */
 
     CONFERE(Registro0000("01/01/2011", "31/12/2011", "Nome", e, "BA", e, "2927408", e, "1", "1") == 0 || mensagens > 1);
@@ -64,6 +72,14 @@ int main(int argc, char **argv) {
     CONFERE(Registro9900() >= -1);
     CONFERE(Registro9990() >= -1);
     CONFERE(Registro9999() >= -1);
+    if (RegistroI155("1", e, "0", "X", "0", "0", "0", "D") == -1 && iniciou) {
+        /* Refused for its "X": the reason, whole and then cut to fit. */
+        char motivos[512], curto[8];
+        const int tamanho = Ultima_Recusa(NULL, 0);
+        CONFERE(tamanho > 0 && Ultima_Recusa(motivos, (int)sizeof motivos) == tamanho);
+        CONFERE(strlen(motivos) == (size_t)tamanho && strstr(motivos, "X") != NULL);
+        CONFERE(Ultima_Recusa(curto, (int)sizeof curto) == tamanho && strlen(curto) == sizeof curto - 1);
+    }
     Trata_SPEDFCONT("|FIM|");
     Finaliza_SPEDFCONT();
 

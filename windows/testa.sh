@@ -154,9 +154,11 @@ confere_stdcall() {
   done <"$trabalho/win32.nomes" | sort -u >"$trabalho/decorados.dll"
   diff -u "$trabalho/decorados.cabecalho" "$trabalho/decorados.dll" >&2 ||
     falha "win32: as funções exportadas não são __stdcall com os argumentos do cabeçalho"
-  # 60 names: ordinals 19 and 20 share one.
-  [ "$(grep -c '^_[A-Za-z0-9_]*@[0-9][0-9]*$' "$trabalho/decorados.cabecalho")" -eq 60 ] ||
-    falha "win32: o cabeçalho não declara as 60 funções exportadas como __stdcall"
+  # One decorated name per name of the list: ordinals 19 and 20 share one.
+  local nomes
+  nomes=$(lista_esperada | awk '{ print $2 }' | sort -u | wc -l)
+  [ "$(grep -c '^_[A-Za-z0-9_]*@[0-9][0-9]*$' "$trabalho/decorados.cabecalho")" -eq "$nomes" ] ||
+    falha "win32: o cabeçalho não declara as $nomes funções exportadas como __stdcall"
 }
 
 # --- prefixes -------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 import os
 import pathlib
+import subprocess
 import sys
 
 import pytest
@@ -32,3 +33,14 @@ def estado_limpo():
     yield
     tavrel.Finaliza_SPEDFCONT()
     tavrel.Define_Exibidor_Mensagem(None)
+
+
+@pytest.fixture(scope="session")
+def locales(tmp_path_factory):
+    """A folder for LOCPATH with en_US.UTF-8 and de_DE.UTF-8 compiled into it, whatever the machine
+    has installed."""
+    pasta = tmp_path_factory.mktemp("locales")
+    for nome in ("en_US", "de_DE"):
+        subprocess.run(["localedef", "-i", nome, "-f", "UTF-8", str(pasta / f"{nome}.UTF-8")], capture_output=True)
+        assert (pasta / f"{nome}.UTF-8" / "LC_TIME").exists(), "localedef (package locales) is needed"
+    return pasta

@@ -29,7 +29,8 @@ def test_exemplo_python_do_leiame(tmp_path, dados):
                                capture_output=True, text=True, env=env)
     assert resultado.returncode == 0, resultado.stderr
     assert resultado.stdout == "CNPJ válido: True mensagens: []\n"
-    assert "I155 recusado" in resultado.stderr
+    # The reason comes from the library, not from erro.txt; the dates were written as American ones.
+    assert re.search(r"^I155 recusado: -\d+ .*: X\|$", resultado.stderr, re.M), resultado.stderr
 
     linhas = (tmp_path / "saida" / "SPEDFCONT.txt").read_bytes().split(b"\r\n")
     assert linhas[0] == b"|0000|LALU|01012011|31122011|Com\xe9rcio A\xe7\xe3o Ltda|11222333000181|BA||2927408||1|1|"

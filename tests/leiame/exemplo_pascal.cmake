@@ -1,7 +1,8 @@
 # Compiles the README's Free Pascal example with fpc against the built library, runs it and
 # compares the FCONT file it writes, byte for byte, with the expected one (Windows-1252 text).
 # -D: LEIAME, FPC, BIBLIOTECA (the libTavrel.so file), DADOS, TRABALHO, ESPERADO, PRECARGA (the
-#     sanitizer runtime a library built with AddressSanitizer needs loaded first; usually empty).
+#     sanitizer runtime a library built with AddressSanitizer needs loaded first; usually empty),
+#     UNIDADE (the folder of Tavrel.pas).
 include(${CMAKE_CURRENT_LIST_DIR}/extrai_exemplo.cmake)
 
 if(NOT FPC)
@@ -16,7 +17,7 @@ prepara_locale_americano("${TRABALHO}/locales")
 
 get_filename_component(pasta_biblioteca "${BIBLIOTECA}" DIRECTORY)
 execute_process(
-  COMMAND "${FPC}" -vew -Sew "-Fl${pasta_biblioteca}" "-k-rpath=${pasta_biblioteca}" "-FU${TRABALHO}"
+  COMMAND "${FPC}" -vew -Sew "-Fu${UNIDADE}" "-Fl${pasta_biblioteca}" "-k-rpath=${pasta_biblioteca}" "-FU${TRABALHO}"
           "-FE${TRABALHO}" exemplo.pas
   WORKING_DIRECTORY "${TRABALHO}" RESULT_VARIABLE r)
 if(NOT r EQUAL 0)

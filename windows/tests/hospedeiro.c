@@ -164,6 +164,8 @@ static void Sem_Execucao(void) {
     static const char *const inicio[] = {MSG_INICIO};
     contexto = "sem execucao";
     Espera(T.Info_Versao(), 100, "Info_Versao()");
+    Espera(strcmp(T.Tavrel_Versao(), TAVREL_VERSAO), 0, "Tavrel_Versao()");
+    Espera(T.Ultima_Recusa(NULL, 0), 0, "Ultima_Recusa sem execucao");
     Espera(T.RegistroI001("0"), -1, "RegistroI001");
     Espera_Mensagens(inicio, 1, "RegistroI001");
     T.Finaliza_SPEDFCONT();
@@ -251,6 +253,13 @@ static void Recusas(const char *saida, const char *entrada, __typeof__(&Registro
            "Registro0000 repetido");
     Espera(T.RegistroI001("10"), 0, "RegistroI001(\"10\")");
     Espera(T.RegistroI050("01/01/2010", "01", "X", "1", "1", "", "Ativo"), -1, "RegistroI050 tipo X");
+    {
+        /* Its reason, cut to fit the buffer. */
+        char motivo[8];
+        const int n = T.Ultima_Recusa(NULL, 0);
+        Espera(n > 7 && T.Ultima_Recusa(motivo, (int)sizeof motivo) == n && strlen(motivo) == 7, 1,
+               "Ultima_Recusa(RegistroI050 tipo X)");
+    }
     Espera(T.RegistroI075("H1", "Hist\xF3rico com acentua\xE7\xE3o & \"aspas\"!"), 0, "RegistroI075");
     Espera(T.RegistroI100("", "CC1", "Centro"), -1, "RegistroI100 sem data");
     Espera(T.RegistroI150("12/31/2011", "01/01/2012"), -1, "RegistroI150 mes 31");
