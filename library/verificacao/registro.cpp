@@ -1,0 +1,69 @@
+// The registry: every rule, in the order they run on each line. A rule's name is what reports and
+// --sem carry (hosts parse it: a name never changes); its family is the file that holds it; its
+// label and tag name the published rules it follows, as the rule digest the checker was written
+// from labels them ([V] read in an official text, [C] two sources agree, [K] the rule of the
+// accounting layout block I copies, [?] unsettled); "leiaute" marks what the register rows
+// themselves say.
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+namespace tavrel::verificacao {
+namespace {
+
+constexpr Gravidade Erro = Gravidade::Erro;
+constexpr Gravidade Aviso = Gravidade::Aviso;
+
+constexpr Regra Tabela[] = {
+    {"sintaxe", Erro, Regra_Sintaxe, nullptr, "formato", "A.2", "K",
+     "\"|\" nas duas pontas, linha de tamanho razoável"},
+    {"registro", Erro, Regra_Registro, nullptr, "formato", "A.3", "C",
+     "um dos registros do FCONT"},
+    {"campos", Erro, Regra_Campos, nullptr, "formato", "B", "leiaute",
+     "tantos campos quanto o leiaute do registro"},
+    {"ordem", Erro, Regra_Ordem, Fim_Ordem, "ocorrencia", "A.3, A.4", "C",
+     "0000 primeiro, blocos em ordem, cada um aberto e fechado uma vez, 9999 por último"},
+    {"tamanho", Erro, Regra_Tamanho, nullptr, "formato", "B", "leiaute",
+     "texto dentro do tamanho do campo"},
+    {"numero", Erro, Regra_Numero, nullptr, "formato", "A.2", "K",
+     "campos numéricos só com dígitos, dentro do tamanho"},
+    {"valor", Erro, Regra_Valor, nullptr, "formato", "A.2", "K",
+     "valores: dígitos e uma vírgula decimal"},
+    {"data", Erro, Regra_Data, nullptr, "formato", "A.2", "K",
+     "datas DDMMAAAA de um dia que existe"},
+    {"indicador", Erro, Regra_Indicador, nullptr, "codigos", "C", "leiaute",
+     "códigos que o validador do escritor aceita"},
+    {"documento", Erro, Regra_Documento, nullptr, "formato", "R-0000-CNPJ, R-J930-CPF", "K",
+     "dígitos verificadores de CNPJ e CPF"},
+    {"municipio", Erro, Regra_Municipio, nullptr, "codigos", "R-0000-MUN", "K",
+     "município do 0000 na lista de municípios"},
+    {"hierarquia", Erro, Regra_Hierarquia, nullptr, "ocorrencia", "A.3", "K",
+     "cada registro filho sob o seu pai; I051 só sob conta analítica"},
+    {"totais", Erro, Regra_Totais, Fim_Totais, "cruzadas", "R-9900, R-9990, R-9999, A.5", "K",
+     "contagens do X990, 9900, 9990 e 9999"},
+    {"conta", Erro, Regra_Contas, nullptr, "referencias", "D.1, D.2", "K",
+     "contas no plano (I050), analíticas, da natureza certa"},
+    {"lancamento", Erro, Regra_Lancamento, Fim_Lancamento, "cruzadas", "R-I200-PARTIDAS", "K",
+     "débitos, créditos e valor de um lançamento conferem"},
+    {"saldo", Erro, Regra_Saldo, nullptr, "cruzadas", "R-I155-SALDO", "K",
+     "I155: saldo final = inicial + débitos - créditos"},
+    {"periodo", Erro, Regra_Periodo, nullptr, "cruzadas", "D.7", "K",
+     "datas dentro do período do 0000"},
+    {"movimento", Erro, Regra_Movimento, nullptr, "cruzadas", "R-IND-DAD", "K",
+     "o X001 diz se o seu bloco tem dados"},
+    {"signatario", Aviso, Regra_Signatario, Fim_Signatario, "cruzadas", "R-J930-CRC, R-J930-MIN", "V",
+     "o contador assina, com o número do CRC"},
+};
+static_assert(std::size(Tabela) == Quantas_Regras);
+
+}  // namespace
+
+std::span<const Regra> Regras() { return Tabela; }
+
+const Regra* Procura_Regra(std::string_view nome) {
+    for (const Regra& r : Regras()) {
+        if (r.nome == nome) return &r;
+    }
+    return nullptr;
+}
+
+}  // namespace tavrel::verificacao
