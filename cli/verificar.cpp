@@ -43,6 +43,15 @@ bool Esvazia_Saida(bool ja_falhou) {
 }  // namespace
 
 int Verificar(const Opcoes_Verificar& opcoes) {
+    if (opcoes.regras) {
+        verificacao::Relator relator;
+        relator.forma = opcoes.json ? verificacao::Forma::JSON : verificacao::Forma::Compilador;
+        relator.utf8 = true;
+        relator.escreve = Escreve_Saida_Padrao;
+        for (const verificacao::Regra& regra : verificacao::Regras()) verificacao::Relata_Regra(relator, regra);
+        const bool escrito = verificacao::Esvazia(relator);
+        return Esvazia_Saida(!escrito) ? Saida_Ok : Saida_Erro;
+    }
     const std::string lista = (opcoes.entrada / "municipio.res").string();
     std::string conteudo;
     if (!plataforma::Le_Arquivo(lista, conteudo)) {
@@ -52,6 +61,7 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     const std::vector<std::string> municipios = Codigos_Municipios(conteudo);
     verificacao::Opcoes o;
     o.municipios = &municipios;
+    o.sem = opcoes.sem;
 
     const std::string arquivo = opcoes.arquivo.string();
     const bool da_entrada_padrao = arquivo == "-";

@@ -106,7 +106,7 @@ protected:
         fs::remove_all(dir, e);
     }
 
-    Resultado Verifica_Caminho(const fs::path& caminho, bool com_municipios = true) {
+    Resultado Verifica_Caminho(const fs::path& caminho, bool com_municipios = true, std::vector<std::string> sem = {}) {
         Resultado r;
         verificacao::Relator relator;
         const std::string nome = caminho.string();
@@ -115,6 +115,7 @@ protected:
         relator.destino = &r.relatorio;
         verificacao::Opcoes opcoes;
         if (com_municipios) opcoes.municipios = &Municipios();
+        opcoes.sem = std::move(sem);
         r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
         EXPECT_TRUE(verificacao::Esvazia(relator));
         static const std::regex forma(R"(^.*:([0-9]+): (erro|aviso): (.*) \[([a-z]+)\]$)");
@@ -130,9 +131,9 @@ protected:
         return r;
     }
 
-    Resultado Verifica_Texto(const std::string& conteudo, bool com_municipios = true) {
+    Resultado Verifica_Texto(const std::string& conteudo, bool com_municipios = true, std::vector<std::string> sem = {}) {
         Grava(dir / "SPEDFCONT.txt", conteudo);
-        return Verifica_Caminho(dir / "SPEDFCONT.txt", com_municipios);
+        return Verifica_Caminho(dir / "SPEDFCONT.txt", com_municipios, std::move(sem));
     }
 };
 
@@ -220,6 +221,50 @@ TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
             EXPECT_EQ(r.resumo.erros, 0u) << Lista(r.achados);
         }
     }
+}
+
+// A rule turned off says nothing about its own case and counts nothing; the other rules still run
+// (what follows from the break may still come from them).
+TEST_F(Verificacao, RegraDesligadaNaoRelataNemConta) {
+    for (const Caso_Regra& c : Casos) {
+        SCOPED_TRACE(c.regra);
+        std::vector<std::string> linhas = Base;
+        const auto onde = linhas.begin() + (c.linha - 1);
+        if (c.insere) {
+            linhas.insert(onde, c.texto);
+        } else {
+            *onde = c.texto;
+        }
+        const Resultado ligada = Verifica_Texto(Junta(linhas));
+        const Resultado r = Verifica_Texto(Junta(linhas), true, {c.regra});
+        EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 0)
+            << Lista(r.achados);
+        EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
+        EXPECT_EQ(r.achados.size() + 1, ligada.achados.size()) << Lista(r.achados);
+    }
+}
+
+// What --regras shows: every rule with a family (one of the family files), the label of the rules
+// it follows, a confidence tag and one line of description; an unsettled point ([?]) is at most a
+// warning.
+TEST(Verificacao_Registro, CadaRegraSeDescreve) {
+    const std::set<std::string_view> familias = {"formato", "ocorrencia", "codigos", "referencias", "cruzadas"};
+    const std::set<std::string_view> etiquetas = {"V", "C", "K", "?", "leiaute"};
+    std::set<std::string_view> nomes;
+    for (const auto& r : verificacao::Regras()) {
+        SCOPED_TRACE(std::string(r.nome));
+        EXPECT_TRUE(nomes.insert(r.nome).second) << "nome repetido";
+        EXPECT_TRUE(familias.contains(r.familia)) << r.familia;
+        EXPECT_TRUE(etiquetas.contains(r.etiqueta)) << r.etiqueta;
+        EXPECT_FALSE(r.rotulo.empty());
+        EXPECT_FALSE(r.descricao.empty());
+        EXPECT_EQ(r.descricao.find_first_of("\r\n"), std::string_view::npos);
+        if (r.etiqueta == "?") {
+            EXPECT_EQ(r.gravidade, verificacao::Gravidade::Aviso);
+        }
+        EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
+    }
+    EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
 }
 
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
