@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plataforma/plataforma.h"
+#include "verificacao/tabelas.h"
 #include "validadores.h"
 
 namespace tavrel::cli {
@@ -62,6 +63,19 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     verificacao::Opcoes o;
     o.municipios = &municipios;
     o.sem = opcoes.sem;
+    verificacao::Tabelas_Oficiais tabelas;
+    const std::string pasta_tabelas = (opcoes.entrada / "tabelas").string();
+    std::string erro_tabelas;
+    switch (verificacao::Carrega_Tabelas(pasta_tabelas, tabelas, erro_tabelas)) {
+        case verificacao::Carga::Lidas: o.tabelas = &tabelas; break;
+        case verificacao::Carga::Ausentes:
+            std::fprintf(stderr, "tavrel: aviso: tabelas oficiais não encontradas em %s; as regras que as consultam não "
+                                 "foram aplicadas\n", pasta_tabelas.c_str());
+            break;
+        case verificacao::Carga::Ilegiveis:
+            std::fprintf(stderr, "tavrel: %s\n", Latin1_Para_Utf8(erro_tabelas).c_str());
+            return Saida_Erro;
+    }
 
     const std::string arquivo = opcoes.arquivo.string();
     const bool da_entrada_padrao = arquivo == "-";

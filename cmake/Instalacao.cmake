@@ -4,6 +4,7 @@
 include(CMakePackageConfigHelpers)
 
 install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR} COMPONENT biblioteca)
+install(FILES ${TAVREL_TABELAS} DESTINATION ${TAVREL_DADOSDIR}/tabelas COMPONENT biblioteca)
 
 set(tavrel_pacote_cmake ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrel)
 install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake} COMPONENT desenvolvimento)

@@ -32,6 +32,7 @@ struct Resumo {
 
 struct Verificador;
 struct Linha;
+struct Tabelas_Oficiais;
 
 // A rule of the registry: its name, its severity, its check of each line (every line is handed to
 // every rule; the line says how far it could be read) and, for the rules that keep state, the check
@@ -84,6 +85,9 @@ bool Esvazia(Relator& relator);
 struct Opcoes {
     // Codes of the municipality list (Codigos_Municipios); null skips the municipality rule.
     const std::vector<std::string>* municipios = nullptr;
+    // The official code tables (verificacao/tabelas.h, Carrega_Tabelas); null skips the rules that
+    // read them.
+    const Tabelas_Oficiais* tabelas = nullptr;
     // Names of rules turned off: they still run (others read what they remember) but report
     // nothing and count nothing. A name no rule has is ignored here; callers check names with
     // Procura_Regra.

@@ -16,6 +16,7 @@
 #include "campos.h"
 #include "leiautes.h"
 #include "validadores.h"
+#include "verificacao/tabelas.h"
 
 namespace tavrel::teste {
 namespace {
@@ -265,6 +266,66 @@ TEST(Verificacao_Registro, CadaRegraSeDescreve) {
         EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
     }
     EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
+}
+
+// A code is valid for a period when one of its rows covers the whole period; a table whose rows all
+// start after the period does not speak for it.
+TEST(Verificacao_Tabelas, VigenciaDosCodigos) {
+    verificacao::Tabela_Oficial t;
+    t.arquivo = "teste.txt";
+    std::string erro;
+    ASSERT_TRUE(verificacao::Le_Tabela("versão=1 Codigo, Nome, DataInicio, DataFim\r\n"
+                                       "10|Receita|01012008|31122011\r\n"
+                                       "10|Receita|01012012|\r\n"
+                                       "20|Cosif|01012008|\r\n"
+                                       "30|Extinta|01012008|31122010\r\n"
+                                       "1.01|Conta|01012008||A|1|2|1|A\r\n",
+                                       t, erro)) << erro;
+    using verificacao::Validade;
+    struct Caso {
+        std::string_view codigo;
+        std::uint32_t inicio, fim;
+        Validade esperada;
+    };
+    const Caso Vigencias[] = {
+        {"10", 20110101, 20111231, Validade::Valido},
+        {"10", 20130101, 20131231, Validade::Valido},
+        {"10", 20111201, 20120131, Validade::Fora_Da_Vigencia},  // no one row covers the whole period
+        {"20", 20200101, 20201231, Validade::Valido},
+        {"30", 20110101, 20111231, Validade::Fora_Da_Vigencia},
+        {"30", 20070101, 20071231, Validade::Valido},              // before the table's first row
+        {"40", 20110101, 20111231, Validade::Ausente},
+        {"1", 20110101, 20111231, Validade::Ausente},
+    };
+    for (const Caso& c : Vigencias) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + std::to_string(c.inicio));
+        EXPECT_EQ(t.Consulta(c.codigo, c.inicio, c.fim), c.esperada);
+    }
+    const verificacao::Vigencia* v = nullptr;
+    ASSERT_EQ(t.Consulta("1.01", 20110101, 20111231, &v), Validade::Valido);
+    EXPECT_TRUE(v->analitica);
+    ASSERT_EQ(t.Consulta("20", 20110101, 20111231, &v), Validade::Valido);
+    EXPECT_FALSE(v->analitica);
+
+    for (const std::string_view torta : {"h\r\n10|Receita|0101200|\r\n", "h\r\n10|Receita\r\n", "h\r\n|x|01012008|\r\n"}) {
+        verificacao::Tabela_Oficial u;
+        u.arquivo = "torta.txt";
+        EXPECT_FALSE(verificacao::Le_Tabela(torta, u, erro)) << torta;
+        EXPECT_NE(erro.find("torta.txt, linha 2"), std::string::npos) << erro;
+    }
+}
+
+// The shipped tables read, with the codes the example company uses.
+TEST(Verificacao_Tabelas, TabelasDistribuidas) {
+    verificacao::Tabelas_Oficiais t;
+    std::string erro;
+    ASSERT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS, t, erro), verificacao::Carga::Lidas) << erro;
+    EXPECT_EQ(t.uf.codigos.size(), 27u);
+    EXPECT_EQ(t.natureza_conta.Consulta("04", 20110101, 20111231), verificacao::Validade::Valido);
+    EXPECT_EQ(t.qualificacao_assinante.Consulta("900", 20110101, 20111231), verificacao::Validade::Valido);
+    EXPECT_GT(t.plano_referencial_pj_geral.codigos.size(), 500u);
+    EXPECT_GT(t.plano_referencial_cosif.codigos.size(), 3000u);
+    EXPECT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS "/nenhuma", t, erro), verificacao::Carga::Ausentes);
 }
 
 TEST_F(Verificacao, TodaRegraTemUmCaso) {

@@ -6,6 +6,7 @@
 #include "validadores.h"
 #include "verificacao.h"
 #include "verificacao/leitor.h"
+#include "verificacao/tabelas.h"
 
 namespace tavrel::verificacao {
 
@@ -27,6 +28,13 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     if (relatorio == arquivo || plataforma::Mesmo_Destino(relatorio, arquivo)) return -1;
     if (aberto != plataforma::Leitura_Invalida && plataforma::Mesmo_Arquivo(aberto, relatorio)) return -1;
     if (!lista.empty() && plataforma::Mesmo_Destino(relatorio, lista)) return -1;
+    const std::string pasta_tabelas =
+        diretorio_entrada.empty() ? std::string() : std::string(diretorio_entrada) + plataforma::Separador_Caminho + "tabelas";
+    if (!pasta_tabelas.empty()) {
+        for (const std::string& nome : Arquivos_Das_Tabelas()) {
+            if (plataforma::Mesmo_Destino(relatorio, pasta_tabelas + plataforma::Separador_Caminho + nome)) return -1;
+        }
+    }
     for (const std::string& protegido : protegidos) {
         if (relatorio == protegido || plataforma::Mesmo_Destino(relatorio, protegido)) return -1;
     }
@@ -52,6 +60,20 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
         }
         municipios = Codigos_Municipios(conteudo);
         opcoes.municipios = &municipios;
+    }
+    // A folder without the tables checks as before they were shipped: the rules that read them
+    // are not applied. Tables that are there but do not read stop the check, as the list does.
+    Tabelas_Oficiais tabelas;
+    if (!pasta_tabelas.empty()) {
+        std::string erro;
+        switch (Carrega_Tabelas(pasta_tabelas, tabelas, erro)) {
+            case Carga::Lidas: opcoes.tabelas = &tabelas; break;
+            case Carga::Ausentes: break;
+            case Carga::Ilegiveis:
+                Relata_Falha(r, erro);
+                Esvazia(r);
+                return -1;
+        }
     }
     Resumo resumo;
     const Leitura leitura = aberto == plataforma::Leitura_Invalida
