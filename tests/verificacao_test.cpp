@@ -48,15 +48,18 @@ const std::vector<std::string> Base = {
     "|J001|0|",  // 20
     "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|",
     "|J990|3|",
-    "|M001|1|",
-    "|M990|2|",
-    "|9001|0|",  // 25
+    "|M001|0|",
+    "|M020|10|0||||0|A|1|||",
+    "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|",  // 25
+    "|M030|A00|150,00|C|",
+    "|M990|5|",
+    "|9001|0|",
     "|9900|0000|1|", "|9900|I001|1|", "|9900|I050|4|", "|9900|I051|2|", "|9900|I150|1|", "|9900|I155|1|",
     "|9900|I200|2|", "|9900|I250|4|", "|9900|I350|1|", "|9900|I355|1|", "|9900|I990|1|", "|9900|J001|1|",
-    "|9900|J930|1|", "|9900|J990|1|", "|9900|M001|1|", "|9900|M990|1|", "|9900|9001|1|", "|9900|9900|20|",
-    "|9900|9990|1|", "|9900|9999|1|",
-    "|9990|23|",  // 46
-    "|9999|47|",
+    "|9900|J930|1|", "|9900|J990|1|", "|9900|M001|1|", "|9900|M020|1|", "|9900|M025|1|", "|9900|M030|1|",
+    "|9900|M990|1|", "|9900|9001|1|", "|9900|9900|23|", "|9900|9990|1|", "|9900|9999|1|",
+    "|9990|26|",  // 52
+    "|9999|53|",
 };
 
 std::string Junta(const std::vector<std::string>& linhas, std::string_view fim = "\r\n") {
@@ -195,9 +198,66 @@ const std::vector<Caso_Regra> Casos = {
     {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
     {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
     {"periodo", 14, false, "|I200|2|16012012|50,00|X|", 14},
-    {"movimento", 23, false, "|M001|0|", 23},
+    {"movimento", 23, false, "|M001|1|", 23},
     {"signatario", 21, false, "|J930|Maria Souza|52998224725|Contador|900||", 21},
+    {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},
+    {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
 };
+
+// Cases that take more than one edited line (a register taken out with its count) or whose finding
+// comes after others: the rule speaks once, at the expected line, with the expected severity.
+struct Caso_Edicoes {
+    std::string regra;
+    std::vector<std::pair<int, std::string>> edicoes;  // line of the base file, its new text ("": deleted)
+    std::uint64_t esperada;                             // line of the finding, in the edited file
+    bool aviso = false;
+};
+
+const std::vector<Caso_Edicoes> Casos_Edicoes = {
+    // M025 and its count out: the published rules do not require it, the writer does.
+    {"escritor", {{25, ""}, {45, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 51, true},
+    // No I051 at all, as QUALI_PJ 00 wants: the writer wants one after any I050.
+    {"escritor", {{5, ""}, {8, ""}, {32, ""}, {24, "|M020|00|0||||0|A|1|||"}, {19, "|I990|16|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|50|"}},
+     50, true},
+    // QUALI_PJ 00 forbids I051, and the file has two.
+    {"obrigatorio", {{24, "|M020|00|0||||0|A|1|||"}}, 24},
+    // An I150 without I155, found when the next register comes.
+    {"obrigatorio", {{10, ""}, {34, ""}, {19, "|I990|17|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 9},
+    // No M030 (nor its count): reported at the block's closing.
+    {"obrigatorio", {{26, ""}, {46, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 26},
+    // Keys that repeat, in the file or under one parent.
+    {"unico", {{8, "|I051|10||3.01.01.01.01|"}, {9, "|I051|10||3.01.01.01.02|\r\n|I150|01012011|31122011|"}}, 9},
+    {"unico", {{21, "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\r\n"
+                    "|J930|Maria Souza|52998224725|Contadora|900|BA-012345/O-6|"}}, 22},
+    {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I100|01012011|20|Comercial|\r\n|I100|01012011|20|Outro|"}}, 5},
+    {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I075|001|Venda|\r\n|I075|001|Compra|"}}, 5},
+    {"unico", {{25, "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|\r\n|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
+    {"unico", {{18, "|I355|3.01||150,00|C|\r\n|I355|3.01||0,00|C|"}}, 19},
+};
+
+TEST_F(Verificacao, CasosDeVariasLinhas) {
+    for (const Caso_Edicoes& c : Casos_Edicoes) {
+        SCOPED_TRACE(c.regra + " " + std::to_string(c.esperada));
+        std::vector<std::string> linhas = Base;
+        for (const auto& [linha, texto] : c.edicoes) linhas[static_cast<size_t>(linha - 1)] = texto;
+        std::string conteudo;
+        for (const std::string& l : linhas) {
+            if (!l.empty()) conteudo += l + "\r\n";
+        }
+        const Resultado r = Verifica_Texto(conteudo);
+        std::vector<Achado_Lido> da_regra;
+        for (const auto& a : r.achados) {
+            if (a.regra == c.regra) da_regra.push_back(a);
+        }
+        ASSERT_EQ(da_regra.size(), 1u) << Lista(r.achados);
+        // Beside it, only the counts that an added line changes.
+        EXPECT_TRUE(std::all_of(r.achados.begin(), r.achados.end(),
+                                [&](const auto& a) { return a.regra == c.regra || a.regra == "totais"; }))
+            << Lista(r.achados);
+        EXPECT_EQ(da_regra[0].linha, c.esperada) << Lista(r.achados);
+        EXPECT_EQ(da_regra[0].gravidade, c.aviso ? "aviso" : "erro");
+    }
+}
 
 TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
     for (const Caso_Regra& c : Casos) {
@@ -215,7 +275,7 @@ TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
         EXPECT_EQ(r.achados[0].regra, c.regra) << Lista(r.achados);
         EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 1)
             << Lista(r.achados);
-        const bool aviso = c.regra == "signatario";
+        const bool aviso = verificacao::Procura_Regra(c.regra)->gravidade == verificacao::Gravidade::Aviso;
         EXPECT_EQ(r.achados[0].gravidade, aviso ? "aviso" : "erro");
         EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
         if (aviso) {
@@ -332,6 +392,7 @@ TEST_F(Verificacao, TodaRegraTemUmCaso) {
     std::set<std::string> nas_regras, nos_casos;
     for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
     for (const auto& c : Casos) nos_casos.insert(c.regra);
+    for (const auto& c : Casos_Edicoes) nos_casos.insert(c.regra);
     EXPECT_EQ(nas_regras, nos_casos);
 }
 
@@ -375,7 +436,7 @@ TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
         for (auto& l : linhas) {
             if (l == "|I990|18|") l = "|I990|19|";
             if (l == "|9900|I250|4|") l = "|9900|I250|5|";
-            if (l == "|9999|47|") l = "|9999|48|";
+            if (l == "|9999|53|") l = "|9999|54|";
         }
         const Resultado r = Verifica_Texto(Junta(linhas));
         std::vector<std::string> regras;
@@ -486,7 +547,7 @@ TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
     Grava(Relatorio(), "relatório anterior\r\n");
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
     EXPECT_TRUE(Mesmos_Bytes(Linhas({arquivo + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]",
-                                     "Linhas lidas: 47", "Erros:        1", "Avisos:       0"}),
+                                     "Linhas lidas: 53", "Erros:        1", "Avisos:       0"}),
                              Le(Relatorio())));
     linhas[20] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
     EXPECT_EQ(::Verifica_Arquivo(Arquivo_Com(linhas).c_str(), entrada.c_str(), Relatorio().c_str()), 1);
@@ -607,7 +668,7 @@ TEST_F(Exportacao, RelatorioQueLevaAoArquivoVerificadoNaoTocaNada) {
         EXPECT_EQ(::Verifica_Arquivo(c.arquivo.c_str(), "", c.relatorio.c_str()), c.esperado);
         auto depois = Estado_Da_Pasta(pasta);
         if (c.esperado == 0) {
-            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 47\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
             antes.erase(c.relatorio);
             depois.erase(c.relatorio);
         }
@@ -662,7 +723,7 @@ TEST_F(Exportacao, ArquivosDaExecucaoNuncaSaoORelatorio) {
     EXPECT_TRUE(Mensagens.empty());
 
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (saida / "log.txt").c_str()), 0);
-    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 47\r\n"));
+    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 53\r\n"));
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (outra / "municipio.res").c_str()), -1);
 }
 
@@ -717,7 +778,7 @@ TEST_F(Exportacao, FifoComEscritorELida) {
         EXPECT_TRUE(pronta);
         if (pronta) {
             EXPECT_EQ(resposta.get(), 0);
-            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 47\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
         }
         ::close(leitor);
         if (!pronta) resposta.get();

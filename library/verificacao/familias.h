@@ -21,6 +21,10 @@ void Regra_Documento(Verificador&, const Linha&);
 void Regra_Ordem(Verificador&, const Linha&);
 void Fim_Ordem(Verificador&);
 void Regra_Hierarquia(Verificador&, const Linha&);
+void Regra_Unico(Verificador&, const Linha&);
+void Regra_Obrigatorio(Verificador&, const Linha&);
+void Fim_Obrigatorio(Verificador&);
+void Fim_Escritor(Verificador&);
 
 // codigos.cpp: coded fields against their tables
 void Regra_Indicador(Verificador&, const Linha&);

@@ -65,7 +65,9 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
         ++b.linhas;
         if (!p.abertura && !p.fechamento) ++b.dados;
     }
-    for (const Regra& r : Regras()) r.verifica(v, l);
+    for (const Regra& r : Regras()) {
+        if (r.verifica != nullptr) r.verifica(v, l);
+    }
     v.anterior = l.perfil;
 }
 

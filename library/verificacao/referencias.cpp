@@ -23,10 +23,13 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         c.analitica = l.Campo(v.pos.ind_cta_i050) == "A";
         const std::string_view codigo = l.Campo(v.pos.cod_cta_i050);
         const auto achada = v.plano.find(codigo);
+        c.linha = l.numero;
         if (achada != v.plano.end()) {
+            c.linha = achada->second.linha;  // a repeated code keeps its first line (unico says so)
             achada->second = c;
+            v.conta_i050 = &achada->second;
         } else {
-            v.plano.emplace(std::string(codigo), c);
+            v.conta_i050 = &v.plano.emplace(std::string(codigo), c).first->second;
         }
         return;
     }

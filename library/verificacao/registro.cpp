@@ -52,6 +52,13 @@ constexpr Regra Tabela[] = {
      "o X001 diz se o seu bloco tem dados"},
     {"signatario", Aviso, Regra_Signatario, Fim_Signatario, "cruzadas", "R-J930-CRC, R-J930-MIN", "V",
      "o contador assina, com o número do CRC"},
+    {"unico", Erro, Regra_Unico, nullptr, "ocorrencia",
+     "R-I050-UNICO, R-I155-UNICO, I075, I100, I355, M025, M155, M355, J930, M020", "K",
+     "chaves sem repetição: no arquivo (contas, centros de custos, históricos, M025, signatários) e sob o pai"},
+    {"obrigatorio", Erro, Regra_Obrigatorio, Fim_Obrigatorio, "ocorrencia", "A.4, R-I051-QUALI, R-I051-NAT", "V",
+     "registros obrigatórios presentes; I051 para cada conta analítica de natureza 01 a 04, nenhum com QUALI_PJ 00"},
+    {"escritor", Aviso, nullptr, Fim_Escritor, "ocorrencia", "A.4", "K",
+     "registros que o escritor desta biblioteca exige e as regras publicadas não (I051, M025)"},
 };
 static_assert(std::size(Tabela) == Quantas_Regras);
 

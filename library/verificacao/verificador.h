@@ -18,6 +18,8 @@ struct Conta {
     char natureza[2] = {0, 0};
     std::uint8_t tamanho_natureza = 0;
     bool analitica = false;
+    bool tem_i051 = false;
+    std::uint64_t linha = 0;  // of its first I050
     std::string_view Natureza() const { return std::string_view(natureza, tamanho_natureza); }
 };
 
@@ -25,6 +27,9 @@ struct Hash_Texto {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+
+// A key and the line that first gave it.
+using Linhas_Das_Chaves = std::unordered_map<std::string, std::uint64_t, Hash_Texto, std::equal_to<>>;
 
 struct Estado_Bloco {
     std::uint64_t linhas = 0;       // lines of its registers
@@ -71,6 +76,17 @@ struct Verificador {
         const Conta* conta = nullptr;
     };
     std::array<Lembrada, 64> lembradas{};
+    Conta* conta_i050 = nullptr;  // the account of the last I050
+
+    // unico: the keys of the whole file, and those of the current parent (I050, I150, I350, M030)
+    Linhas_Das_Chaves centros, historicos, chaves_m025, signatarios;
+    Linhas_Das_Chaves chaves_pai;
+    std::uint64_t linha_m020 = 0;
+
+    // obrigatorio: the open parent that still lacks its children
+    std::uint64_t pai_sem_filho = 0;
+    const Perfil* perfil_pai_sem_filho = nullptr;
+    std::uint64_t i051s = 0, primeira_i051 = 0;
 
     // lancamento: the entry being read
     struct {
@@ -96,7 +112,8 @@ struct Verificador {
 // The rules by their place in the registry (registro.cpp), which is the order they run in.
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
-    Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Quantas_Regras
+    Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
+    Quantas_Regras
 };
 
 std::string& Nova_Mensagem(Verificador& v);
