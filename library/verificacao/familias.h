@@ -32,6 +32,8 @@ void Regra_Municipio(Verificador&, const Linha&);
 
 // referencias.cpp: codes that must name what the file defines
 void Regra_Contas(Verificador&, const Linha&);
+void Regra_Referencia(Verificador&, const Linha&);
+void Fim_Referencia(Verificador&);
 
 // cruzadas.cpp: fields and registers that must agree with each other
 void Regra_Totais(Verificador&, const Linha&);

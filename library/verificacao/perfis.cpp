@@ -129,6 +129,10 @@ const Posicoes& As_Posicoes() {
         r.ind_crc = f.Numero(RJ930, "IND_CRC");
         r.ident_cpf = f.Numero(RJ930, "IDENT_CPF_CNPJ");
         r.quali_pj = f.Numero(RM020, "QUALI_PJ");
+        r.nivel_i050 = f.Numero(RI050, "NIVEL");
+        r.cod_cta_sup = f.Numero(RI050, "COD_CTA_SUP");
+        r.cod_ccus_i250 = f.Numero(RI250, "COD_CCUS");
+        r.cod_hist_pad = f.Numero(RI250, "COD_HIST_PAD");
         r.cod_ccus_i051 = f.Numero(RI051, "COD_CCUS");
         r.cod_hist_i075 = f.Numero(RI075, "COD_HIST");
         r.cod_ccus_i100 = f.Numero(RI100, "COD_CCUS");

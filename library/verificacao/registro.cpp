@@ -59,6 +59,9 @@ constexpr Regra Tabela[] = {
      "registros obrigatórios presentes; I051 para cada conta analítica de natureza 01 a 04, nenhum com QUALI_PJ 00"},
     {"escritor", Aviso, nullptr, Fim_Escritor, "ocorrencia", "A.4", "K",
      "registros que o escritor desta biblioteca exige e as regras publicadas não (I051, M025)"},
+    {"referencia", Erro, Regra_Referencia, Fim_Referencia, "referencias", "R-I050-SUP, R-I051-NAT, D.1, D.2", "K",
+     "conta superior sintética um nível acima; contas do bloco M no plano; centros de custos em I100; "
+     "históricos em I075"},
 };
 static_assert(std::size(Tabela) == Quantas_Regras);
 

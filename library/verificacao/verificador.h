@@ -19,6 +19,7 @@ struct Conta {
     std::uint8_t tamanho_natureza = 0;
     bool analitica = false;
     bool tem_i051 = false;
+    std::uint32_t nivel = 0;  // 0: not a number
     std::uint64_t linha = 0;  // of its first I050
     std::string_view Natureza() const { return std::string_view(natureza, tamanho_natureza); }
 };
@@ -77,6 +78,9 @@ struct Verificador {
     };
     std::array<Lembrada, 64> lembradas{};
     Conta* conta_i050 = nullptr;  // the account of the last I050
+    // referencia: the cost centres the I051 use, checked when I100 has come (they precede it)
+    Linhas_Das_Chaves centros_i051;
+    bool centros_i051_conferidos = false;
 
     // unico: the keys of the whole file, and those of the current parent (I050, I150, I350, M030)
     Linhas_Das_Chaves centros, historicos, chaves_m025, signatarios;
@@ -113,6 +117,7 @@ struct Verificador {
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
     Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
+    Referencia,
     Quantas_Regras
 };
 
