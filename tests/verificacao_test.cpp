@@ -85,6 +85,16 @@ bool Acumula(void* destino, std::string_view texto) {
     return true;
 }
 
+const verificacao::Tabelas_Oficiais& Tabelas() {
+    static const verificacao::Tabelas_Oficiais tabelas = [] {
+        verificacao::Tabelas_Oficiais t;
+        std::string erro;
+        EXPECT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS, t, erro), verificacao::Carga::Lidas) << erro;
+        return t;
+    }();
+    return tabelas;
+}
+
 const std::vector<std::string>& Municipios() {
     static const std::vector<std::string> codigos = [] {
         std::string lista;
@@ -119,6 +129,7 @@ protected:
         relator.destino = &r.relatorio;
         verificacao::Opcoes opcoes;
         if (com_municipios) opcoes.municipios = &Municipios();
+        opcoes.tabelas = &Tabelas();
         opcoes.sem = std::move(sem);
         r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
         EXPECT_TRUE(verificacao::Esvazia(relator));
@@ -203,6 +214,7 @@ const std::vector<Caso_Regra> Casos = {
     {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},
     {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
     {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
+    {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
 };
 
 // Cases that take more than one edited line (a register taken out with its count) or whose finding
@@ -250,6 +262,9 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
     {"referencia", {{25, "|M025|1.02||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
     {"referencia", {{25, "|M025|3.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
     {"referencia", {{25, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+    // Official tables: codes absent, codes out of their validity for the file's period.
+    {"tabela", {{3, "|I050|01012011|06|S|1|1||ATIVO|"}}, 3},
+    {"tabela", {{5, "|I051|30||1.01.01.01.00|"}}, 5},
 };
 
 TEST_F(Verificacao, CasosDeVariasLinhas) {
@@ -371,6 +386,7 @@ TEST(Verificacao_Tabelas, VigenciaDosCodigos) {
         {"20", 20200101, 20201231, Validade::Valido},
         {"30", 20110101, 20111231, Validade::Fora_Da_Vigencia},
         {"30", 20070101, 20071231, Validade::Valido},              // before the table's first row
+        {"30", 20071201, 20110131, Validade::Valido},              // starts before it
         {"40", 20110101, 20111231, Validade::Ausente},
         {"1", 20110101, 20111231, Validade::Ausente},
     };

@@ -7,6 +7,7 @@
 #include "leiautes.h"
 #include "tipos_leiaute.h"
 #include "validadores.h"
+#include "verificacao/tabelas.h"
 
 namespace tavrel::verificacao {
 
@@ -54,6 +55,51 @@ void Regra_Municipio(Verificador& v, const Linha& l) {
         Cita(m, valor);
         m += " não está na lista de municípios";
         Reporta(v, Municipio, l, c.numero);
+    }
+}
+
+namespace {
+
+// The field's code against its official table, for 0000's period (the period is not known before
+// 0000 reads: then a code of the table in any of its versions passes).
+void Confere_Tabela(Verificador& v, const Linha& l, int campo, const Tabela_Oficial& tabela, std::string_view nome) {
+    const std::string_view codigo = l.Campo(campo);
+    // A code the writer's own validator refuses is indicador's finding already.
+    for (const Checagem* checagem : l.perfil->campos[static_cast<size_t>(campo - 2)].checagens) {
+        if (checagem != nullptr && !Aceita(*checagem, codigo)) return;
+    }
+    const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
+    const Validade validade = tabela.Consulta(codigo, inicio, fim);
+    if (validade == Validade::Valido) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, codigo);
+    m += validade == Validade::Ausente ? " não está na tabela de " : " não vale no período do arquivo, pela tabela de ";
+    m += nome;
+    m += " (";
+    m += tabela.arquivo;
+    m += ')';
+    Reporta(v, Tabela, l, campo);
+}
+
+}  // namespace
+
+void Regra_Tabela(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa || v.opcoes.tabelas == nullptr) return;
+    const Tabelas_Oficiais& t = *v.opcoes.tabelas;
+    const auto& p = v.pos;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &R0000) {
+        Confere_Tabela(v, l, p.uf, t.uf, "unidades da federação");
+        if (!l.Campo(p.ind_sit_esp).empty())
+            Confere_Tabela(v, l, p.ind_sit_esp, t.situacao_especial, "situações especiais");
+        Confere_Tabela(v, l, p.ind_ini_per, t.indicador_inicio_periodo, "indicadores de início de período");
+    } else if (&r == &RI050) {
+        Confere_Tabela(v, l, p.cod_nat_i050, t.natureza_conta, "naturezas de conta");
+    } else if (&r == &RI051) {
+        Confere_Tabela(v, l, p.cod_ent_ref, t.entidade_plano_referencial, "entidades responsáveis pelo plano referencial");
+    } else if (&r == &RJ930) {
+        Confere_Tabela(v, l, p.cod_assin, t.qualificacao_assinante, "qualificações de assinante");
     }
 }
 

@@ -29,6 +29,7 @@ void Fim_Escritor(Verificador&);
 // codigos.cpp: coded fields against their tables
 void Regra_Indicador(Verificador&, const Linha&);
 void Regra_Municipio(Verificador&, const Linha&);
+void Regra_Tabela(Verificador&, const Linha&);
 
 // referencias.cpp: codes that must name what the file defines
 void Regra_Contas(Verificador&, const Linha&);

@@ -130,6 +130,11 @@ const Posicoes& As_Posicoes() {
         r.ident_cpf = f.Numero(RJ930, "IDENT_CPF_CNPJ");
         r.quali_pj = f.Numero(RM020, "QUALI_PJ");
         r.nivel_i050 = f.Numero(RI050, "NIVEL");
+        r.uf = f.Numero(R0000, "UF");
+        r.cod_mun = f.Numero(R0000, "COD_MUN");
+        r.ind_sit_esp = f.Numero(R0000, "IND_SIT_ESP");
+        r.ind_ini_per = f.Numero(R0000, "IND_INI_PER");
+        r.cod_ent_ref = f.Numero(RI051, "COD_ENT_REF");
         r.cod_cta_sup = f.Numero(RI050, "COD_CTA_SUP");
         r.cod_ccus_i250 = f.Numero(RI250, "COD_CCUS");
         r.cod_hist_pad = f.Numero(RI250, "COD_HIST_PAD");

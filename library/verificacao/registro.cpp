@@ -13,7 +13,7 @@ namespace {
 constexpr Gravidade Erro = Gravidade::Erro;
 constexpr Gravidade Aviso = Gravidade::Aviso;
 
-constexpr Regra Tabela[] = {
+constexpr Regra Registro_De_Regras[] = {
     {"sintaxe", Erro, Regra_Sintaxe, nullptr, "formato", "A.2", "K",
      "\"|\" nas duas pontas, linha de tamanho razoável"},
     {"registro", Erro, Regra_Registro, nullptr, "formato", "A.3", "C",
@@ -62,12 +62,14 @@ constexpr Regra Tabela[] = {
     {"referencia", Erro, Regra_Referencia, Fim_Referencia, "referencias", "R-I050-SUP, R-I051-NAT, D.1, D.2", "K",
      "conta superior sintética um nível acima; contas do bloco M no plano; centros de custos em I100; "
      "históricos em I075"},
+    {"tabela", Erro, Regra_Tabela, nullptr, "codigos", "C.1, C.5, C.6, C.7, C.8, R-0000-UF", "K",
+     "COD_NAT, COD_ASSIN, IND_SIT_ESP, IND_INI_PER, UF e COD_ENT_REF nas tabelas oficiais, válidos no período"},
 };
-static_assert(std::size(Tabela) == Quantas_Regras);
+static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
 
 }  // namespace
 
-std::span<const Regra> Regras() { return Tabela; }
+std::span<const Regra> Regras() { return Registro_De_Regras; }
 
 const Regra* Procura_Regra(std::string_view nome) {
     for (const Regra& r : Regras()) {

@@ -46,7 +46,7 @@ Validade Tabela_Oficial::Consulta(std::string_view codigo, std::uint32_t inicio,
         }
     }
     if (achada != nullptr) *achada = &a->second.front();
-    return fim < primeira ? Validade::Valido : Validade::Fora_Da_Vigencia;
+    return inicio < primeira ? Validade::Valido : Validade::Fora_Da_Vigencia;
 }
 
 bool Le_Tabela(std::string_view conteudo, Tabela_Oficial& tabela, std::string& erro) {

@@ -28,8 +28,8 @@ struct Tabela_Oficial {
     std::uint32_t primeira = 99999999;  // the earliest start of any row
 
     // The code's row that covers inicio..fim (AAAAMMDD), or why there is none. A table whose rows
-    // all start after the period does not speak for it (a copy of a later version only): every
-    // code it has counts as valid there.
+    // all start after the period begins does not speak for it (a copy of a later version only):
+    // every code it has counts as valid there.
     Validade Consulta(std::string_view codigo, std::uint32_t inicio, std::uint32_t fim,
                       const Vigencia** achada = nullptr) const;
 };

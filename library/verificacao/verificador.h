@@ -117,7 +117,7 @@ struct Verificador {
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
     Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
-    Referencia,
+    Referencia, Tabela,
     Quantas_Regras
 };
 
