@@ -215,6 +215,10 @@ const std::vector<Caso_Regra> Casos = {
     {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
     {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
     {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
+    {"retificadora", 24, false, "|M020|10|1||||0|A|1|||", 24},
+    {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
+    {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
+    {"periodos", 9, false, "|I150|02012011|31122011|", 9},
 };
 
 // Cases that take more than one edited line (a register taken out with its count) or whose finding
@@ -264,6 +268,18 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
     {"referencia", {{25, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
     // Official tables: codes absent, codes out of their validity for the file's period.
     {"tabela", {{3, "|I050|01012011|06|S|1|1||ATIVO|"}}, 3},
+    // Cross-field: an original file with a previous receipt; a quarterly assessment without the
+    // quarters of the period, found at the end; I150 periods that overlap, or end too soon; a
+    // balance that does not carry over from one period to the next.
+    {"retificadora", {{24, "|M020|10|0|12345|||0|A|1|||"}}, 24},
+    {"apuracao", {{24, "|M020|10|0||||0|T|1|||"}, {26, "|M030|T01|150,00|C|"}}, 26},
+    {"periodos", {{9, "|I150|01012011|30062011|"},
+                  {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01062011|31122011|\r\n"
+                       "|I155|1.01||150,00|D|0,00|0,00|150,00|D|"}}, 11},
+    {"periodos", {{9, "|I150|01012011|30112011|"}}, 9},
+    {"continuidade", {{9, "|I150|01012011|30062011|"},
+                      {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
+                           "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
     {"tabela", {{5, "|I051|30||1.01.01.01.00|"}}, 5},
 };
 
@@ -347,6 +363,8 @@ TEST(Verificacao_Registro, CadaRegraSeDescreve) {
     for (const auto& r : verificacao::Regras()) {
         SCOPED_TRACE(std::string(r.nome));
         EXPECT_TRUE(nomes.insert(r.nome).second) << "nome repetido";
+        // Hosts read the name between brackets as lower-case letters.
+        EXPECT_TRUE(std::all_of(r.nome.begin(), r.nome.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
         EXPECT_TRUE(familias.contains(r.familia)) << r.familia;
         EXPECT_TRUE(etiquetas.contains(r.etiqueta)) << r.etiqueta;
         EXPECT_FALSE(r.rotulo.empty());

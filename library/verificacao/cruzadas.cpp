@@ -267,4 +267,210 @@ void Fim_Signatario(Verificador& v) {
     Reporta(v, Signatario, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
 }
 
+void Regra_Retificadora(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.E(leiautes::RM020)) return;
+    const std::string_view tipo = l.Campo(v.pos.tipo_escrit);
+    const bool recibo = !l.Campo(v.pos.nro_rec_anterior).empty();
+    if (tipo == "1" && !recibo) {
+        Nova_Mensagem(v) += "escrituração retificadora (TIPO_ESCRIT 1) sem o número do recibo anterior";
+    } else if (tipo == "0" && recibo) {
+        Nova_Mensagem(v) += "número de recibo anterior numa escrituração original (TIPO_ESCRIT 0); só a retificadora o tem";
+    } else {
+        return;
+    }
+    Reporta(v, Retificadora, l, v.pos.nro_rec_anterior);
+}
+
+namespace {
+
+// The quarters (1 to 4) that 0000's period touches, as bits 0 to 3.
+std::uint32_t Trimestres_Do_Periodo(const Verificador& v) {
+    if (!v.periodo || v.inicio / 10000 != v.fim / 10000) return 0;
+    std::uint32_t bits = 0;
+    for (std::uint32_t t = (v.inicio / 100 % 100 - 1) / 3; t <= (v.fim / 100 % 100 - 1) / 3 && t < 4; ++t) bits |= 1u << t;
+    return bits;
+}
+
+}  // namespace
+
+void Regra_Apuracao(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa) return;
+    if (l.E(RM020)) {
+        const std::string_view forma = l.Campo(v.pos.form_apur);
+        v.forma_apuracao = forma == "A" || forma == "T" ? forma[0] : 0;
+        return;
+    }
+    if (!l.E(RM030) || v.forma_apuracao == 0) return;
+    v.ultima_m030 = l.numero;
+    const std::string_view per = l.Campo(v.pos.ind_per);
+    std::string& m = Nova_Mensagem(v);
+    if (v.forma_apuracao == 'A') {
+        if (per != "A00") {
+            m += "IND_PER ";
+            Cita(m, per);
+            m += " na apuração anual (FORM_APUR \"A\" no M020): o período é A00";
+        } else if (v.trimestres_vistos & 16u) {
+            m += "segundo M030 A00; a apuração anual tem um só";
+        } else {
+            v.trimestres_vistos |= 16u;
+            return;
+        }
+    } else {
+        const int t = per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' && per[2] <= '4' ? per[2] - '0' : 0;
+        const std::uint32_t do_periodo = Trimestres_Do_Periodo(v);
+        if (t == 0) {
+            m += "IND_PER ";
+            Cita(m, per);
+            m += " na apuração trimestral (FORM_APUR \"T\" no M020): os períodos são T01 a T04";
+        } else if (v.trimestres_vistos & (1u << (t - 1))) {
+            m += "trimestre ";
+            Cita(m, per);
+            m += " repetido";
+        } else if (t < v.ultimo_trimestre) {
+            m += "trimestre ";
+            Cita(m, per);
+            m += " depois de um posterior; os M030 vêm em ordem";
+            v.trimestres_vistos |= 1u << (t - 1);
+        } else if (do_periodo != 0 && !(do_periodo & (1u << (t - 1)))) {
+            m += "trimestre ";
+            Cita(m, per);
+            m += " fora do período do 0000";
+            v.trimestres_vistos |= 1u << (t - 1);
+        } else {
+            v.trimestres_vistos |= 1u << (t - 1);
+            v.ultimo_trimestre = t;
+            return;
+        }
+    }
+    Reporta(v, Apuracao, l, v.pos.ind_per);
+}
+
+void Fim_Apuracao(Verificador& v) {
+    // No M030 at all is obrigatorio's finding.
+    if (v.forma_apuracao != 'T' || v.ultima_m030 == 0) return;
+    const std::uint32_t faltam = Trimestres_Do_Periodo(v) & ~v.trimestres_vistos;
+    if (faltam == 0) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "apuração trimestral sem o M030 de";
+    for (int t = 0; t < 4; ++t) {
+        if (!(faltam & (1u << t))) continue;
+        m += " T0";
+        m += static_cast<char>('1' + t);
+    }
+    m += ", trimestre do período do 0000";
+    Reporta(v, Apuracao, v.ultima_m030, &v.perfis.De(leiautes::RM030), 0);
+}
+
+void Regra_Uf_Municipio(Verificador& v, const Linha& l) {
+    static constexpr std::pair<std::string_view, std::string_view> Estados[] = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"},
+    };
+    if (!l.completa || !l.E(leiautes::R0000)) return;
+    const std::string_view uf = l.Campo(v.pos.uf), municipio = l.Campo(v.pos.cod_mun);
+    if (municipio.size() != 7 || !So_Digitos(municipio)) return;  // numero and municipio speak of it
+    for (const auto& [sigla, codigo] : Estados) {
+        if (sigla != uf) continue;
+        if (municipio.substr(0, 2) == codigo) return;
+        std::string& m = Nova_Mensagem(v);
+        m += "município ";
+        Cita(m, municipio);
+        m += " não é da UF ";
+        Cita(m, uf);
+        m += ", cujo código IBGE é ";
+        m += codigo;
+        Reporta(v, Uf_Municipio, l, v.pos.cod_mun);
+        return;
+    }
+}
+
+namespace {
+
+// The day after AAAAMMDD.
+std::uint32_t Dia_Seguinte(std::uint32_t data) {
+    std::uint32_t ano = data / 10000, mes = data / 100 % 100, dia = data % 100 + 1;
+    if (!Data_Existe(dia, mes, ano)) {
+        dia = 1;
+        if (++mes > 12) mes = 1, ++ano;
+    }
+    return (ano * 100 + mes) * 100 + dia;
+}
+
+void Acrescenta_Data(std::string& m, std::uint32_t data) {
+    const std::uint32_t partes[] = {data % 100, data / 100 % 100};
+    for (const std::uint32_t p : partes) {
+        if (p < 10) m += '0';
+        Acrescenta_Numero(m, p);
+        m += '/';
+    }
+    Acrescenta_Numero(m, data / 10000);
+}
+
+}  // namespace
+
+void Regra_Periodos(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.E(leiautes::RI150) || !v.periodo) return;
+    std::uint32_t inicio = 0, fim = 0;
+    if (!Le_Data(l.Campo(v.pos.dt_ini_i150), inicio) || !Le_Data(l.Campo(v.pos.dt_fin_i150), fim) || inicio > fim) return;
+    const std::uint32_t esperado = v.i150s == 0 ? v.inicio : Dia_Seguinte(v.fim_i150);
+    ++v.i150s;
+    const std::uint64_t anterior = v.linha_i150;
+    v.linha_i150 = l.numero;
+    v.fim_i150 = std::max(v.fim_i150, fim);
+    if (inicio == esperado || inicio < v.inicio || inicio > v.fim) return;  // periodo speaks of dates outside
+    std::string& m = Nova_Mensagem(v);
+    if (anterior == 0) {
+        m += "o primeiro I150 começa em ";
+        Acrescenta_Data(m, inicio);
+        m += "; os períodos de saldos começam no início do período do 0000, ";
+    } else {
+        m += inicio < esperado ? "período sobreposto ao do I150 da linha " : "lacuna depois do período do I150 da linha ";
+        Acrescenta_Numero(m, anterior);
+        m += ": este deveria começar em ";
+    }
+    Acrescenta_Data(m, esperado);
+    Reporta(v, Periodos, l, v.pos.dt_ini_i150);
+}
+
+void Fim_Periodos(Verificador& v) {
+    if (v.i150s == 0 || !v.periodo || v.fim_i150 >= v.fim) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "os períodos de saldos (I150) acabam em ";
+    Acrescenta_Data(m, v.fim_i150);
+    m += ", antes do fim do período do 0000, ";
+    Acrescenta_Data(m, v.fim);
+    Reporta(v, Periodos, v.linha_i150, &v.perfis.De(leiautes::RI150), v.pos.dt_fin_i150);
+}
+
+void Regra_Continuidade(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.E(RI150)) {
+        v.saldos_anteriores.swap(v.saldos_atuais);
+        v.saldos_atuais.clear();
+        return;
+    }
+    if (!l.completa || !l.E(RI155)) return;
+    const Posicoes& p = v.pos;
+    Decimal inicial, final;
+    if (!Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), inicial) ||
+        !Le_Saldo(l.Campo(p.vl_sld_fin), l.Campo(p.ind_dc_fin), final))
+        return;
+    std::string chave(l.Campo(p.cod_cta_i155));
+    chave += '|';
+    chave += l.Campo(p.cod_ccus_i155);
+    const auto anterior = v.saldos_anteriores.find(chave);
+    if (anterior != v.saldos_anteriores.end() && !(anterior->second == inicial)) {
+        std::string& m = Nova_Mensagem(v);
+        m += "saldo inicial ";
+        Acrescenta_Saldo(m, inicial);
+        m += " difere do saldo final do período anterior, ";
+        Acrescenta_Saldo(m, anterior->second);
+        Reporta(v, Continuidade, l, p.vl_sld_ini);
+    }
+    v.saldos_atuais.insert_or_assign(std::move(chave), final);
+}
+
 }  // namespace tavrel::verificacao

@@ -45,6 +45,13 @@ void Regra_Saldo(Verificador&, const Linha&);
 void Regra_Periodo(Verificador&, const Linha&);
 void Regra_Movimento(Verificador&, const Linha&);
 void Regra_Signatario(Verificador&, const Linha&);
+void Regra_Retificadora(Verificador&, const Linha&);
+void Regra_Apuracao(Verificador&, const Linha&);
+void Fim_Apuracao(Verificador&);
+void Regra_Uf_Municipio(Verificador&, const Linha&);
+void Regra_Periodos(Verificador&, const Linha&);
+void Fim_Periodos(Verificador&);
+void Regra_Continuidade(Verificador&, const Linha&);
 void Fim_Signatario(Verificador&);
 
 }  // namespace tavrel::verificacao

@@ -130,6 +130,10 @@ const Posicoes& As_Posicoes() {
         r.ident_cpf = f.Numero(RJ930, "IDENT_CPF_CNPJ");
         r.quali_pj = f.Numero(RM020, "QUALI_PJ");
         r.nivel_i050 = f.Numero(RI050, "NIVEL");
+        r.tipo_escrit = f.Numero(RM020, "TIPO_ESCRIT");
+        r.nro_rec_anterior = f.Numero(RM020, "NRO_REC_ANTERIOR");
+        r.form_apur = f.Numero(RM020, "FORM_APUR");
+        r.ind_per = f.Numero(RM030, "IND_PER");
         r.uf = f.Numero(R0000, "UF");
         r.cod_mun = f.Numero(R0000, "COD_MUN");
         r.ind_sit_esp = f.Numero(R0000, "IND_SIT_ESP");

@@ -64,6 +64,16 @@ constexpr Regra Registro_De_Regras[] = {
      "históricos em I075"},
     {"tabela", Erro, Regra_Tabela, nullptr, "codigos", "C.1, C.5, C.6, C.7, C.8, R-0000-UF", "K",
      "COD_NAT, COD_ASSIN, IND_SIT_ESP, IND_INI_PER, UF e COD_ENT_REF nas tabelas oficiais, válidos no período"},
+    {"retificadora", Erro, Regra_Retificadora, nullptr, "cruzadas", "R-M020-RETIF", "V",
+     "TIPO_ESCRIT 1 (retificadora) com NRO_REC_ANTERIOR, 0 sem ele"},
+    {"apuracao", Erro, Regra_Apuracao, Fim_Apuracao, "cruzadas", "R-M030-PER", "C",
+     "M030: A00 uma vez na apuração anual; T01 a T04 na trimestral, um por trimestre do período, em ordem"},
+    {"estado", Erro, Regra_Uf_Municipio, nullptr, "cruzadas", "R-0000-MUN, C.9", "K",
+     "os dois primeiros dígitos de COD_MUN são o código IBGE da UF do 0000"},
+    {"periodos", Erro, Regra_Periodos, Fim_Periodos, "cruzadas", "D.7", "K",
+     "os I150 cobrem o período do 0000, em ordem, sem lacuna nem sobreposição"},
+    {"continuidade", Erro, Regra_Continuidade, nullptr, "cruzadas", "R-I155-CONTINUIDADE", "K",
+     "o saldo inicial de uma conta num I150 é o final do I150 anterior"},
 };
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
 

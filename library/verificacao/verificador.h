@@ -103,6 +103,18 @@ struct Verificador {
     bool periodo = false;
     std::uint32_t inicio = 0, fim = 0;
 
+    // apuracao: M020's FORM_APUR ("A", "T", or 0 unknown) and the M030 seen
+    char forma_apuracao = 0;
+    std::uint32_t trimestres_vistos = 0;  // bit n: the quarter n+1 (bit 4: A00)
+    int ultimo_trimestre = 0;
+    std::uint64_t ultima_m030 = 0;
+
+    // periodos and continuidade: the last I150's end, and the final balances of the I150 before the
+    // current one and of the current one, by account and cost centre
+    std::uint32_t fim_i150 = 0;
+    std::uint64_t linha_i150 = 0, i150s = 0;
+    std::unordered_map<std::string, Decimal, Hash_Texto, std::equal_to<>> saldos_anteriores, saldos_atuais;
+
     // signatario
     bool contador = false;
     std::uint64_t linha_j990 = 0;
@@ -117,7 +129,7 @@ struct Verificador {
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
     Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
-    Referencia, Tabela,
+    Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade,
     Quantas_Regras
 };
 
