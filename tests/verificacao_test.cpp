@@ -607,7 +607,7 @@ TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
 
 TEST_F(Exportacao, MunicipioDaEntradaOuNenhum) {
     std::vector<std::string> linhas = Base;
-    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||1100205|||0|";
+    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|RO||1100205|||0|";
     const std::string arquivo = Arquivo_Com(linhas);
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
     Grava(entrada / "municipio.res", "CODIGO MUNICIPIO - UF\r\n2927408 Salvador - BA\r\n");
