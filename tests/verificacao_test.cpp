@@ -219,6 +219,8 @@ const std::vector<Caso_Regra> Casos = {
     {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
     {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
     {"periodos", 9, false, "|I150|02012011|31122011|", 9},
+    {"casas", 12, false, "|I250|1.01||100,000|D|NF 1||Venda||", 12},
+    {"controle", 12, false, "|I250|1.01||100,00|D|NF\x01 1||Venda||", 12},
 };
 
 // Cases that take more than one edited line (a register taken out with its count) or whose finding
@@ -277,6 +279,9 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
                   {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01062011|31122011|\r\n"
                        "|I155|1.01||150,00|D|0,00|0,00|150,00|D|"}}, 11},
     {"periodos", {{9, "|I150|01012011|30112011|"}}, 9},
+    // A file whose letters beyond ASCII are UTF-8: one warning, at the first such line.
+    {"codificacao", {{6, "|I050|01012011|04|S|1|3||RESULTADO OPERACIONAL \xC3\x81|"},
+                     {21, "|J930|M\xC3\xA1ria Souza|52998224725|Contador|900|BA-012345/O-6|"}}, 6, true},
     {"continuidade", {{9, "|I150|01012011|30062011|"},
                       {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
                            "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
@@ -439,6 +444,19 @@ TEST(Verificacao_Tabelas, TabelasDistribuidas) {
     EXPECT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS "/nenhuma", t, erro), verificacao::Carga::Ausentes);
 }
 
+// Legal but unusual: Latin-1 letters in every text field that takes them, no I075 nor I100 (the
+// base has none), all-zero balances.
+TEST_F(Verificacao, IncomumMasLegalNaoTemAchados) {
+    std::vector<std::string> linhas = Base;
+    linhas[0] = "|0000|LALU|01012011|31122011|Concei\xE7\xE3o & Filhos \xBA \xAA \xA7 \xC7|11222333000181|BA||2927408|||0|";
+    linhas[2] = "|I050|01012011|01|S|1|1||ATIVO \xC7\xC3\xD5|";
+    linhas[9] = "|I155|1.01||0,00|C|0,00|0,00|0,00|D|";
+    linhas[20] = "|J930|Jo\xE3o Concei\xE7\xE3o|52998224725|Contador|900|BA-012345/O-6|";
+    linhas[11] = "|I250|1.01||100,00|D|NF 1||Venda n\xBA 1 \xA7 2||";
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
+}
+
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
     std::set<std::string> nas_regras, nos_casos;
     for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
@@ -489,7 +507,8 @@ TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
             if (l == "|9900|I250|4|") l = "|9900|I250|5|";
             if (l == "|9999|53|") l = "|9999|54|";
         }
-        const Resultado r = Verifica_Texto(Junta(linhas));
+        // Decimals beyond the layout's two are casas's warning; the sums are this test's point.
+        const Resultado r = Verifica_Texto(Junta(linhas), true, {"casas"});
         std::vector<std::string> regras;
         for (const auto& a : r.achados) regras.push_back(a.regra + " " + a.texto);
         return regras;

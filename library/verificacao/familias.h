@@ -16,6 +16,10 @@ void Regra_Numero(Verificador&, const Linha&);
 void Regra_Valor(Verificador&, const Linha&);
 void Regra_Data(Verificador&, const Linha&);
 void Regra_Documento(Verificador&, const Linha&);
+void Regra_Casas(Verificador&, const Linha&);
+void Regra_Controle(Verificador&, const Linha&);
+void Regra_Codificacao(Verificador&, const Linha&);
+void Fim_Codificacao(Verificador&);
 
 // ocorrencia.cpp: which registers, in which order, how often, under which parent
 void Regra_Ordem(Verificador&, const Linha&);

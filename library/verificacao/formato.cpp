@@ -1,5 +1,7 @@
 // Format: the shape of lines and fields, as the register rows give it.
 
+#include <algorithm>
+
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
@@ -7,6 +9,7 @@
 #include "leiautes.h"
 #include "tipos_leiaute.h"
 #include "validadores.h"
+#include "verificacao/relator.h"
 
 namespace tavrel::verificacao {
 
@@ -158,6 +161,56 @@ void Regra_Documento(Verificador& v, const Linha& l) {
                                               : ": dígitos verificadores de CNPJ errados";
         Reporta(v, Documento, l, c.numero);
     }
+}
+
+void Regra_Casas(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Valor)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        const size_t virgula = valor.find(',');
+        if (virgula == std::string_view::npos || valor.size() - virgula - 1 <= 2 || !Forma_Valor(valor)) continue;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, valor);
+        m += " tem ";
+        Acrescenta_Numero(m, valor.size() - virgula - 1);
+        m += " casas decimais; o leiaute dá 2";
+        Reporta(v, Casas, l, c.numero);
+    }
+}
+
+void Regra_Controle(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Texto)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        const auto controle = std::find_if(valor.begin(), valor.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b < 0x20 || b == 0x7F;
+        });
+        if (controle == valor.end()) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "byte de controle dentro do campo: ";
+        Cita(m, valor);
+        Reporta(v, Controle, l, c.numero);
+        return;  // one a line
+    }
+}
+
+void Regra_Codificacao(Verificador& v, const Linha& l) {
+    if (l.longa || !v.todas_utf8) return;  // a long line's text is cut: it decides nothing
+    const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) return;
+    if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;
+    if (!Utf8_Valido(l.texto)) v.todas_utf8 = false;
+}
+
+void Fim_Codificacao(Verificador& v) {
+    if (v.primeira_nao_ascii == 0 || !v.todas_utf8) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "os bytes não ASCII do arquivo formam UTF-8 válido, a começar desta linha: o arquivo parece gravado em "
+         "UTF-8; o FCONT é texto Latin-1 (ISO 8859-1)";
+    Reporta(v, Codificacao, v.primeira_nao_ascii, nullptr, 0);
 }
 
 }  // namespace tavrel::verificacao

@@ -74,6 +74,12 @@ constexpr Regra Registro_De_Regras[] = {
      "os I150 cobrem o período do 0000, em ordem, sem lacuna nem sobreposição"},
     {"continuidade", Erro, Regra_Continuidade, nullptr, "cruzadas", "R-I155-CONTINUIDADE", "K",
      "o saldo inicial de uma conta num I150 é o final do I150 anterior"},
+    {"casas", Aviso, Regra_Casas, nullptr, "formato", "A.2", "K",
+     "valores com no máximo 2 casas decimais"},
+    {"controle", Aviso, Regra_Controle, nullptr, "formato", "A.2", "K",
+     "nenhum byte de controle (abaixo de 0x20, ou 0x7F) dentro de um campo de texto"},
+    {"codificacao", Aviso, Regra_Codificacao, Fim_Codificacao, "formato", "A.2", "K",
+     "arquivo em Latin-1: um arquivo cujos bytes não ASCII formam UTF-8 válido ganha um aviso"},
 };
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
 

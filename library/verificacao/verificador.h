@@ -115,6 +115,10 @@ struct Verificador {
     std::uint64_t linha_i150 = 0, i150s = 0;
     std::unordered_map<std::string, Decimal, Hash_Texto, std::equal_to<>> saldos_anteriores, saldos_atuais;
 
+    // codificacao: the first line with bytes beyond ASCII, and whether all such lines read as UTF-8
+    std::uint64_t primeira_nao_ascii = 0;
+    bool todas_utf8 = true;
+
     // signatario
     bool contador = false;
     std::uint64_t linha_j990 = 0;
@@ -129,7 +133,8 @@ struct Verificador {
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
     Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
-    Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade,
+    Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
+    Codificacao,
     Quantas_Regras
 };
 
