@@ -457,6 +457,20 @@ TEST_F(Verificacao, IncomumMasLegalNaoTemAchados) {
     EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
 }
 
+// Every orphan of a run is reported, not only the first; a child that follows an orphan parent has
+// its parent line and is not.
+TEST_F(Verificacao, CadaOrfaoDeUmaSequencia) {
+    std::vector<std::string> linhas = Base;
+    linhas[16] = "|I355|3.01||150,00|C|";  // the I350 out: its two I355 lines hang under an I250
+    linhas.insert(linhas.begin() + 18, "|I356|1.01|0,00|C|");
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    std::vector<std::uint64_t> orfaos;
+    for (const auto& a : r.achados) {
+        if (a.regra == "hierarquia") orfaos.push_back(a.linha);
+    }
+    EXPECT_EQ(orfaos, (std::vector<std::uint64_t>{17, 18})) << Lista(r.achados);
+}
+
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
     std::set<std::string> nas_regras, nos_casos;
     for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);

@@ -152,6 +152,9 @@ void Fim_Ordem(Verificador& v) {
 
 void Regra_Hierarquia(Verificador& v, const Linha& l) {
     using namespace leiautes;
+    // Lines that follow an orphan as its siblings are orphans too: each is reported.
+    const bool depois_de_orfao = v.anterior_orfao;
+    v.anterior_orfao = false;
     if (l.perfil == nullptr) return;
     const Leiaute& r = *l.perfil->leiaute;
     if (&r == &RI050) {
@@ -162,9 +165,10 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
     const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const Leiaute* pai = l.perfil->pai;
     const auto& irmaos = l.perfil->irmaos;
-    const bool sob_o_pai = antes != nullptr && (antes == pai || antes == irmaos[0] || antes == irmaos[1]);
+    const bool sob_o_pai = antes != nullptr && (antes == pai || ((antes == irmaos[0] || antes == irmaos[1]) && !depois_de_orfao));
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
+        v.anterior_orfao = true;
         m += "fora de um ";
         m += pai->codigo;
         m += ": deve seguir o seu ";

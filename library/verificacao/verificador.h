@@ -60,6 +60,7 @@ struct Verificador {
 
     // hierarquia: what the last I050 said of its account (-1 unknown)
     int i050_analitica = -1;
+    bool anterior_orfao = false;  // the last line was a child out of its parent
 
     // totais
     std::array<std::uint64_t, 32> por_tipo{};
