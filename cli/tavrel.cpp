@@ -5,6 +5,7 @@
 #include "leiaute.h"
 #include "terminal.h"
 #include "verificar.h"
+#include "verificacao.h"
 
 #include <Tavrel.h>
 
@@ -38,12 +39,16 @@ constexpr std::string_view Uso_Leiaute =
     "      tamanho, rótulo e verificações), na ordem dos argumentos da função RegistroCODIGO;\n"
     "      sem CODIGO, lista os registros.\n";
 constexpr std::string_view Uso_Verificar =
-    "  tavrel verificar ARQUIVO [--entrada DIR] [--json]\n"
+    "  tavrel verificar (ARQUIVO [--entrada DIR] [--sem REGRA[,REGRA...]] | --regras) [--json]\n"
     "      Confere um arquivo FCONT pronto (deste ou de outro programa; - lê a entrada padrão) e\n"
     "      lista cada achado como ARQUIVO:LINHA: erro: ... [regra], depois um resumo; --json dá um\n"
     "      objeto JSON por linha. --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
+    "      --sem desliga as regras nomeadas (a opção pode se repetir). --regras lista as regras:\n"
+    "      nome, gravidade, família, rótulo e etiqueta de confiança das regras publicadas que segue,\n"
+    "      descrição.\n"
     "      Código de saída: 0 sem erros (avisos permitidos); 1 com erros; 2 arquivo ilegível (ou\n"
-    "      FIFO sem quem escreva nele), ou relatório que não pôde ser escrito na saída padrão.\n";
+    "      FIFO sem quem escreva nele), regra desconhecida em --sem, ou relatório que não pôde ser\n"
+    "      escrito na saída padrão.\n";
 constexpr std::string_view Uso_Exemplo_Grande =
     "  tavrel exemplo-grande N\n"
     "      Escreve na saída padrão um arquivo CHAMADAS válido com N partidas (I250).\n";
@@ -111,12 +116,31 @@ int Comando_Verificar(int argc, char** argv) {
             opcoes.entrada = argv[++i];
         } else if (argumento == "--json") {
             opcoes.json = true;
+        } else if (argumento == "--regras") {
+            opcoes.regras = true;
+        } else if (argumento == "--sem") {
+            if (i + 1 >= argc) return Erro_De_Uso("--sem precisa de um ou mais nomes de regra, separados por vírgula");
+            std::string_view nomes = argv[++i];
+            while (true) {
+                const size_t virgula = nomes.find(',');
+                const std::string_view nome = nomes.substr(0, virgula);
+                if (tavrel::verificacao::Procura_Regra(nome) == nullptr)
+                    return Erro_De_Uso("regra desconhecida: \"" + std::string(nome) +
+                                       "\"; tavrel verificar --regras lista as regras");
+                opcoes.sem.emplace_back(nome);
+                if (virgula == std::string_view::npos) break;
+                nomes.remove_prefix(virgula + 1);
+            }
         } else if (argumento.starts_with("--") || tem_arquivo) {
             return Erro_De_Uso((tem_arquivo ? "mais de um arquivo: " : "opção desconhecida: ") + std::string(argumento));
         } else {
             opcoes.arquivo = argv[i];
             tem_arquivo = true;
         }
+    }
+    if (opcoes.regras) {
+        if (tem_arquivo) return Erro_De_Uso("--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string());
+        return Verificar(opcoes);
     }
     if (!tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
     return Verificar(opcoes);

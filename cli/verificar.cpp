@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plataforma/plataforma.h"
+#include "verificacao/tabelas.h"
 #include "validadores.h"
 
 namespace tavrel::cli {
@@ -43,6 +44,15 @@ bool Esvazia_Saida(bool ja_falhou) {
 }  // namespace
 
 int Verificar(const Opcoes_Verificar& opcoes) {
+    if (opcoes.regras) {
+        verificacao::Relator relator;
+        relator.forma = opcoes.json ? verificacao::Forma::JSON : verificacao::Forma::Compilador;
+        relator.utf8 = true;
+        relator.escreve = Escreve_Saida_Padrao;
+        for (const verificacao::Regra& regra : verificacao::Regras()) verificacao::Relata_Regra(relator, regra);
+        const bool escrito = verificacao::Esvazia(relator);
+        return Esvazia_Saida(!escrito) ? Saida_Ok : Saida_Erro;
+    }
     const std::string lista = (opcoes.entrada / "municipio.res").string();
     std::string conteudo;
     if (!plataforma::Le_Arquivo(lista, conteudo)) {
@@ -52,6 +62,20 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     const std::vector<std::string> municipios = Codigos_Municipios(conteudo);
     verificacao::Opcoes o;
     o.municipios = &municipios;
+    o.sem = opcoes.sem;
+    verificacao::Tabelas_Oficiais tabelas;
+    const std::string pasta_tabelas = (opcoes.entrada / "tabelas").string();
+    std::string erro_tabelas;
+    switch (verificacao::Carrega_Tabelas(pasta_tabelas, tabelas, erro_tabelas)) {
+        case verificacao::Carga::Lidas: o.tabelas = &tabelas; break;
+        case verificacao::Carga::Ausentes:
+            std::fprintf(stderr, "tavrel: aviso: tabelas oficiais não encontradas em %s; as regras que as consultam não "
+                                 "foram aplicadas\n", pasta_tabelas.c_str());
+            break;
+        case verificacao::Carga::Ilegiveis:
+            std::fprintf(stderr, "tavrel: %s\n", Latin1_Para_Utf8(erro_tabelas).c_str());
+            return Saida_Erro;
+    }
 
     const std::string arquivo = opcoes.arquivo.string();
     const bool da_entrada_padrao = arquivo == "-";

@@ -6,6 +6,7 @@ include(CMakePackageConfigHelpers)
 install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR} COMPONENT biblioteca)
 # The Pascal unit as source: a compiled unit would bind one fpc release; hosts add -Fu this folder.
 install(FILES ${PROJECT_SOURCE_DIR}/pascal/Tavrel.pas DESTINATION ${TAVREL_DADOSDIR}/pascal COMPONENT desenvolvimento)
+install(FILES ${TAVREL_TABELAS} DESTINATION ${TAVREL_DADOSDIR}/tabelas COMPONENT biblioteca)
 
 set(tavrel_pacote_cmake ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrel)
 install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake} COMPONENT desenvolvimento)

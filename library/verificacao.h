@@ -32,15 +32,22 @@ struct Resumo {
 
 struct Verificador;
 struct Linha;
+struct Tabelas_Oficiais;
 
-// A rule of the table: its name, its severity, its check of each line (every line is handed to
+// A rule of the registry: its name, its severity, its check of each line (every line is handed to
 // every rule; the line says how far it could be read) and, for the rules that keep state, the check
-// at the file's end.
+// at the file's end; then what --regras shows: its family, the published rules it follows (the
+// labels of the rule digest the checker was written from, with their confidence tags) and one
+// line of description (Latin-1).
 struct Regra {
     std::string_view nome;
     Gravidade gravidade;
     void (*verifica)(Verificador&, const Linha&);
     void (*fim)(Verificador&);
+    std::string_view familia;
+    std::string_view rotulo;
+    std::string_view etiqueta;
+    std::string_view descricao;
 };
 
 // Every rule, in the order they run on each line.
@@ -68,6 +75,9 @@ void Relata(Relator& relator, const Achado& achado);
 void Relata_Resumo(Relator& relator, const Resumo& resumo);
 // A line of its own in the compiler form ("ARQUIVO: erro: TEXTO"): what stopped the check.
 void Relata_Falha(Relator& relator, std::string_view texto);
+// One rule of the registry, for a listing of the rules (--regras): in the compiler form a line
+// "NOME  GRAVIDADE  FAMILIA  ROTULO [ETIQUETA]  DESCRICAO", in JSON one object.
+void Relata_Regra(Relator& relator, const Regra& regra);
 // Hands over what is pending. False when any write failed.
 bool Esvazia(Relator& relator);
 
@@ -75,7 +85,17 @@ bool Esvazia(Relator& relator);
 struct Opcoes {
     // Codes of the municipality list (Codigos_Municipios); null skips the municipality rule.
     const std::vector<std::string>* municipios = nullptr;
+    // The official code tables (verificacao/tabelas.h, Carrega_Tabelas); null skips the rules that
+    // read them.
+    const Tabelas_Oficiais* tabelas = nullptr;
+    // Names of rules turned off: they still run (others read what they remember) but report
+    // nothing and count nothing. A name no rule has is ignored here; callers check names with
+    // Procura_Regra.
+    std::vector<std::string> sem;
 };
+
+// The rule of that name, or null.
+const Regra* Procura_Regra(std::string_view nome);
 
 // Sem_Escritor: a FIFO that no program has open for writing, refused at once rather than waited for.
 enum class Leitura : std::uint8_t { Lido, Inexistente, Diretorio, Sem_Permissao, Sem_Escritor, Falha };

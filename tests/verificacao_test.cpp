@@ -16,6 +16,7 @@
 #include "campos.h"
 #include "leiautes.h"
 #include "validadores.h"
+#include "verificacao/tabelas.h"
 
 namespace tavrel::teste {
 namespace {
@@ -47,15 +48,18 @@ const std::vector<std::string> Base = {
     "|J001|0|",  // 20
     "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|",
     "|J990|3|",
-    "|M001|1|",
-    "|M990|2|",
-    "|9001|0|",  // 25
+    "|M001|0|",
+    "|M020|10|0||||0|A|1|||",
+    "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|",  // 25
+    "|M030|A00|150,00|C|",
+    "|M990|5|",
+    "|9001|0|",
     "|9900|0000|1|", "|9900|I001|1|", "|9900|I050|4|", "|9900|I051|2|", "|9900|I150|1|", "|9900|I155|1|",
     "|9900|I200|2|", "|9900|I250|4|", "|9900|I350|1|", "|9900|I355|1|", "|9900|I990|1|", "|9900|J001|1|",
-    "|9900|J930|1|", "|9900|J990|1|", "|9900|M001|1|", "|9900|M990|1|", "|9900|9001|1|", "|9900|9900|20|",
-    "|9900|9990|1|", "|9900|9999|1|",
-    "|9990|23|",  // 46
-    "|9999|47|",
+    "|9900|J930|1|", "|9900|J990|1|", "|9900|M001|1|", "|9900|M020|1|", "|9900|M025|1|", "|9900|M030|1|",
+    "|9900|M990|1|", "|9900|9001|1|", "|9900|9900|23|", "|9900|9990|1|", "|9900|9999|1|",
+    "|9990|26|",  // 52
+    "|9999|53|",
 };
 
 std::string Junta(const std::vector<std::string>& linhas, std::string_view fim = "\r\n") {
@@ -79,6 +83,16 @@ struct Resultado {
 bool Acumula(void* destino, std::string_view texto) {
     *static_cast<std::string*>(destino) += texto;
     return true;
+}
+
+const verificacao::Tabelas_Oficiais& Tabelas() {
+    static const verificacao::Tabelas_Oficiais tabelas = [] {
+        verificacao::Tabelas_Oficiais t;
+        std::string erro;
+        EXPECT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS, t, erro), verificacao::Carga::Lidas) << erro;
+        return t;
+    }();
+    return tabelas;
 }
 
 const std::vector<std::string>& Municipios() {
@@ -106,7 +120,7 @@ protected:
         fs::remove_all(dir, e);
     }
 
-    Resultado Verifica_Caminho(const fs::path& caminho, bool com_municipios = true) {
+    Resultado Verifica_Caminho(const fs::path& caminho, bool com_municipios = true, std::vector<std::string> sem = {}) {
         Resultado r;
         verificacao::Relator relator;
         const std::string nome = caminho.string();
@@ -115,6 +129,8 @@ protected:
         relator.destino = &r.relatorio;
         verificacao::Opcoes opcoes;
         if (com_municipios) opcoes.municipios = &Municipios();
+        opcoes.tabelas = &Tabelas();
+        opcoes.sem = std::move(sem);
         r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
         EXPECT_TRUE(verificacao::Esvazia(relator));
         static const std::regex forma(R"(^.*:([0-9]+): (erro|aviso): (.*) \[([a-z]+)\]$)");
@@ -130,9 +146,9 @@ protected:
         return r;
     }
 
-    Resultado Verifica_Texto(const std::string& conteudo, bool com_municipios = true) {
+    Resultado Verifica_Texto(const std::string& conteudo, bool com_municipios = true, std::vector<std::string> sem = {}) {
         Grava(dir / "SPEDFCONT.txt", conteudo);
-        return Verifica_Caminho(dir / "SPEDFCONT.txt", com_municipios);
+        return Verifica_Caminho(dir / "SPEDFCONT.txt", com_municipios, std::move(sem));
     }
 };
 
@@ -193,9 +209,108 @@ const std::vector<Caso_Regra> Casos = {
     {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
     {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
     {"periodo", 14, false, "|I200|2|16012012|50,00|X|", 14},
-    {"movimento", 23, false, "|M001|0|", 23},
+    {"movimento", 23, false, "|M001|1|", 23},
     {"signatario", 21, false, "|J930|Maria Souza|52998224725|Contador|900||", 21},
+    {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},
+    {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
+    {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
+    {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
+    {"retificadora", 24, false, "|M020|10|1||||0|A|1|||", 24},
+    {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
+    {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
+    {"periodos", 9, false, "|I150|02012011|31122011|", 9},
+    {"casas", 12, false, "|I250|1.01||100,000|D|NF 1||Venda||", 12},
+    {"controle", 12, false, "|I250|1.01||100,00|D|NF\x01 1||Venda||", 12},
 };
+
+// Cases that take more than one edited line (a register taken out with its count) or whose finding
+// comes after others: the rule speaks once, at the expected line, with the expected severity.
+struct Caso_Edicoes {
+    std::string regra;
+    std::vector<std::pair<int, std::string>> edicoes;  // line of the base file, its new text ("": deleted)
+    std::uint64_t esperada;                             // line of the finding, in the edited file
+    bool aviso = false;
+};
+
+const std::vector<Caso_Edicoes> Casos_Edicoes = {
+    // M025 and its count out: the published rules do not require it, the writer does.
+    {"escritor", {{25, ""}, {45, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 51, true},
+    // No I051 at all, as QUALI_PJ 00 wants: the writer wants one after any I050.
+    {"escritor", {{5, ""}, {8, ""}, {32, ""}, {24, "|M020|00|0||||0|A|1|||"}, {19, "|I990|16|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|50|"}},
+     50, true},
+    // QUALI_PJ 00 forbids I051, and the file has two.
+    {"obrigatorio", {{24, "|M020|00|0||||0|A|1|||"}}, 24},
+    // An I150 without I155, found when the next register comes.
+    {"obrigatorio", {{10, ""}, {34, ""}, {19, "|I990|17|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 9},
+    // No M030 (nor its count): reported at the block's closing.
+    {"obrigatorio", {{26, ""}, {46, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 26},
+    // Keys that repeat, in the file or under one parent.
+    {"unico", {{8, "|I051|10||3.01.01.01.01|"}, {9, "|I051|10||3.01.01.01.02|\r\n|I150|01012011|31122011|"}}, 9},
+    {"unico", {{21, "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\r\n"
+                    "|J930|Maria Souza|52998224725|Contadora|900|BA-012345/O-6|"}}, 22},
+    {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I100|01012011|20|Comercial|\r\n|I100|01012011|20|Outro|"}}, 5},
+    {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I075|001|Venda|\r\n|I075|001|Compra|"}}, 5},
+    {"unico", {{25, "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|\r\n|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
+    {"unico", {{18, "|I355|3.01||150,00|C|\r\n|I355|3.01||0,00|C|"}}, 19},
+    // Parents: level 1 without one, the parent synthetic and one level up.
+    {"referencia", {{3, "|I050|01012011|01|S|1|1|0|ATIVO|"}}, 3},
+    {"referencia", {{4, "|I050|01012011|01|A|3|1.01|1|Caixa|"}}, 4},
+    {"referencia", {{4, "|I050|01012011|01|A|2|1.01||Caixa|"}}, 4},
+    {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|05|A|2|3.00|3|Outras|"},
+                    {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 8},
+    // An I051 only under natures 01 to 04.
+    {"referencia", {{8, "|I051|10||3.01.01.01.01|\r\n|I050|01012011|05|A|2|3.02|3|Compensação|\r\n|I051|10||3.01.01.01.01|"}}, 10},
+    // Cost centres: an I051's, known only once the I100 are read; an I250's; history codes.
+    {"referencia", {{5, "|I051|10|7|1.01.01.01.00|"}}, 5},
+    {"referencia", {{12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}}, 12},
+    {"referencia", {{12, "|I250|1.01||100,00|D|NF 1|001|Venda||"}}, 12},
+    // Block M's accounts: in the chart, analytic, of the register's kind.
+    {"referencia", {{25, "|M025|1.02||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+    {"referencia", {{25, "|M025|3.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+    {"referencia", {{25, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+    // Official tables: codes absent, codes out of their validity for the file's period.
+    {"tabela", {{3, "|I050|01012011|06|S|1|1||ATIVO|"}}, 3},
+    // Cross-field: an original file with a previous receipt; a quarterly assessment without the
+    // quarters of the period, found at the end; I150 periods that overlap, or end too soon; a
+    // balance that does not carry over from one period to the next.
+    {"retificadora", {{24, "|M020|10|0|12345|||0|A|1|||"}}, 24},
+    {"apuracao", {{24, "|M020|10|0||||0|T|1|||"}, {26, "|M030|T01|150,00|C|"}}, 26},
+    {"periodos", {{9, "|I150|01012011|30062011|"},
+                  {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01062011|31122011|\r\n"
+                       "|I155|1.01||150,00|D|0,00|0,00|150,00|D|"}}, 11},
+    {"periodos", {{9, "|I150|01012011|30112011|"}}, 9},
+    // A file whose letters beyond ASCII are UTF-8: one warning, at the first such line.
+    {"codificacao", {{6, "|I050|01012011|04|S|1|3||RESULTADO OPERACIONAL \xC3\x81|"},
+                     {21, "|J930|M\xC3\xA1ria Souza|52998224725|Contador|900|BA-012345/O-6|"}}, 6, true},
+    {"continuidade", {{9, "|I150|01012011|30062011|"},
+                      {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
+                           "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
+    {"tabela", {{5, "|I051|30||1.01.01.01.00|"}}, 5},
+};
+
+TEST_F(Verificacao, CasosDeVariasLinhas) {
+    for (const Caso_Edicoes& c : Casos_Edicoes) {
+        SCOPED_TRACE(c.regra + " " + std::to_string(c.esperada));
+        std::vector<std::string> linhas = Base;
+        for (const auto& [linha, texto] : c.edicoes) linhas[static_cast<size_t>(linha - 1)] = texto;
+        std::string conteudo;
+        for (const std::string& l : linhas) {
+            if (!l.empty()) conteudo += l + "\r\n";
+        }
+        const Resultado r = Verifica_Texto(conteudo);
+        std::vector<Achado_Lido> da_regra;
+        for (const auto& a : r.achados) {
+            if (a.regra == c.regra) da_regra.push_back(a);
+        }
+        ASSERT_EQ(da_regra.size(), 1u) << Lista(r.achados);
+        // Beside it, only the counts that an added line changes.
+        EXPECT_TRUE(std::all_of(r.achados.begin(), r.achados.end(),
+                                [&](const auto& a) { return a.regra == c.regra || a.regra == "totais"; }))
+            << Lista(r.achados);
+        EXPECT_EQ(da_regra[0].linha, c.esperada) << Lista(r.achados);
+        EXPECT_EQ(da_regra[0].gravidade, c.aviso ? "aviso" : "erro");
+    }
+}
 
 TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
     for (const Caso_Regra& c : Casos) {
@@ -213,7 +328,7 @@ TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
         EXPECT_EQ(r.achados[0].regra, c.regra) << Lista(r.achados);
         EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 1)
             << Lista(r.achados);
-        const bool aviso = c.regra == "signatario";
+        const bool aviso = verificacao::Procura_Regra(c.regra)->gravidade == verificacao::Gravidade::Aviso;
         EXPECT_EQ(r.achados[0].gravidade, aviso ? "aviso" : "erro");
         EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
         if (aviso) {
@@ -222,10 +337,145 @@ TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
     }
 }
 
+// A rule turned off says nothing about its own case and counts nothing; the other rules still run
+// (what follows from the break may still come from them).
+TEST_F(Verificacao, RegraDesligadaNaoRelataNemConta) {
+    for (const Caso_Regra& c : Casos) {
+        SCOPED_TRACE(c.regra);
+        std::vector<std::string> linhas = Base;
+        const auto onde = linhas.begin() + (c.linha - 1);
+        if (c.insere) {
+            linhas.insert(onde, c.texto);
+        } else {
+            *onde = c.texto;
+        }
+        const Resultado ligada = Verifica_Texto(Junta(linhas));
+        const Resultado r = Verifica_Texto(Junta(linhas), true, {c.regra});
+        EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 0)
+            << Lista(r.achados);
+        EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
+        EXPECT_EQ(r.achados.size() + 1, ligada.achados.size()) << Lista(r.achados);
+    }
+}
+
+// What --regras shows: every rule with a family (one of the family files), the label of the rules
+// it follows, a confidence tag and one line of description; an unsettled point ([?]) is at most a
+// warning.
+TEST(Verificacao_Registro, CadaRegraSeDescreve) {
+    const std::set<std::string_view> familias = {"formato", "ocorrencia", "codigos", "referencias", "cruzadas"};
+    const std::set<std::string_view> etiquetas = {"V", "C", "K", "?", "leiaute"};
+    std::set<std::string_view> nomes;
+    for (const auto& r : verificacao::Regras()) {
+        SCOPED_TRACE(std::string(r.nome));
+        EXPECT_TRUE(nomes.insert(r.nome).second) << "nome repetido";
+        // Hosts read the name between brackets as lower-case letters.
+        EXPECT_TRUE(std::all_of(r.nome.begin(), r.nome.end(), [](char c) { return c >= 'a' && c <= 'z'; }));
+        EXPECT_TRUE(familias.contains(r.familia)) << r.familia;
+        EXPECT_TRUE(etiquetas.contains(r.etiqueta)) << r.etiqueta;
+        EXPECT_FALSE(r.rotulo.empty());
+        EXPECT_FALSE(r.descricao.empty());
+        EXPECT_EQ(r.descricao.find_first_of("\r\n"), std::string_view::npos);
+        if (r.etiqueta == "?") {
+            EXPECT_EQ(r.gravidade, verificacao::Gravidade::Aviso);
+        }
+        EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
+    }
+    EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
+}
+
+// A code is valid for a period when one of its rows covers the whole period; a table whose rows all
+// start after the period does not speak for it.
+TEST(Verificacao_Tabelas, VigenciaDosCodigos) {
+    verificacao::Tabela_Oficial t;
+    t.arquivo = "teste.txt";
+    std::string erro;
+    ASSERT_TRUE(verificacao::Le_Tabela("versão=1 Codigo, Nome, DataInicio, DataFim\r\n"
+                                       "10|Receita|01012008|31122011\r\n"
+                                       "10|Receita|01012012|\r\n"
+                                       "20|Cosif|01012008|\r\n"
+                                       "30|Extinta|01012008|31122010\r\n"
+                                       "1.01|Conta|01012008||A|1|2|1|A\r\n",
+                                       t, erro)) << erro;
+    using verificacao::Validade;
+    struct Caso {
+        std::string_view codigo;
+        std::uint32_t inicio, fim;
+        Validade esperada;
+    };
+    const Caso Vigencias[] = {
+        {"10", 20110101, 20111231, Validade::Valido},
+        {"10", 20130101, 20131231, Validade::Valido},
+        {"10", 20111201, 20120131, Validade::Fora_Da_Vigencia},  // no one row covers the whole period
+        {"20", 20200101, 20201231, Validade::Valido},
+        {"30", 20110101, 20111231, Validade::Fora_Da_Vigencia},
+        {"30", 20070101, 20071231, Validade::Valido},              // before the table's first row
+        {"30", 20071201, 20110131, Validade::Valido},              // starts before it
+        {"40", 20110101, 20111231, Validade::Ausente},
+        {"1", 20110101, 20111231, Validade::Ausente},
+    };
+    for (const Caso& c : Vigencias) {
+        SCOPED_TRACE(std::string(c.codigo) + " " + std::to_string(c.inicio));
+        EXPECT_EQ(t.Consulta(c.codigo, c.inicio, c.fim), c.esperada);
+    }
+    const verificacao::Vigencia* v = nullptr;
+    ASSERT_EQ(t.Consulta("1.01", 20110101, 20111231, &v), Validade::Valido);
+    EXPECT_TRUE(v->analitica);
+    ASSERT_EQ(t.Consulta("20", 20110101, 20111231, &v), Validade::Valido);
+    EXPECT_FALSE(v->analitica);
+
+    for (const std::string_view torta : {"h\r\n10|Receita|0101200|\r\n", "h\r\n10|Receita\r\n", "h\r\n|x|01012008|\r\n"}) {
+        verificacao::Tabela_Oficial u;
+        u.arquivo = "torta.txt";
+        EXPECT_FALSE(verificacao::Le_Tabela(torta, u, erro)) << torta;
+        EXPECT_NE(erro.find("torta.txt, linha 2"), std::string::npos) << erro;
+    }
+}
+
+// The shipped tables read, with the codes the example company uses.
+TEST(Verificacao_Tabelas, TabelasDistribuidas) {
+    verificacao::Tabelas_Oficiais t;
+    std::string erro;
+    ASSERT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS, t, erro), verificacao::Carga::Lidas) << erro;
+    EXPECT_EQ(t.uf.codigos.size(), 27u);
+    EXPECT_EQ(t.natureza_conta.Consulta("04", 20110101, 20111231), verificacao::Validade::Valido);
+    EXPECT_EQ(t.qualificacao_assinante.Consulta("900", 20110101, 20111231), verificacao::Validade::Valido);
+    EXPECT_GT(t.plano_referencial_pj_geral.codigos.size(), 500u);
+    EXPECT_GT(t.plano_referencial_cosif.codigos.size(), 3000u);
+    EXPECT_EQ(verificacao::Carrega_Tabelas(TAVREL_TABELAS "/nenhuma", t, erro), verificacao::Carga::Ausentes);
+}
+
+// Legal but unusual: Latin-1 letters in every text field that takes them, no I075 nor I100 (the
+// base has none), all-zero balances.
+TEST_F(Verificacao, IncomumMasLegalNaoTemAchados) {
+    std::vector<std::string> linhas = Base;
+    linhas[0] = "|0000|LALU|01012011|31122011|Concei\xE7\xE3o & Filhos \xBA \xAA \xA7 \xC7|11222333000181|BA||2927408|||0|";
+    linhas[2] = "|I050|01012011|01|S|1|1||ATIVO \xC7\xC3\xD5|";
+    linhas[9] = "|I155|1.01||0,00|C|0,00|0,00|0,00|D|";
+    linhas[20] = "|J930|Jo\xE3o Concei\xE7\xE3o|52998224725|Contador|900|BA-012345/O-6|";
+    linhas[11] = "|I250|1.01||100,00|D|NF 1||Venda n\xBA 1 \xA7 2||";
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
+}
+
+// Every orphan of a run is reported, not only the first; a child that follows an orphan parent has
+// its parent line and is not.
+TEST_F(Verificacao, CadaOrfaoDeUmaSequencia) {
+    std::vector<std::string> linhas = Base;
+    linhas[16] = "|I355|3.01||150,00|C|";  // the I350 out: its two I355 lines hang under an I250
+    linhas.insert(linhas.begin() + 18, "|I356|1.01|0,00|C|");
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    std::vector<std::uint64_t> orfaos;
+    for (const auto& a : r.achados) {
+        if (a.regra == "hierarquia") orfaos.push_back(a.linha);
+    }
+    EXPECT_EQ(orfaos, (std::vector<std::uint64_t>{17, 18})) << Lista(r.achados);
+}
+
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
     std::set<std::string> nas_regras, nos_casos;
     for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
     for (const auto& c : Casos) nos_casos.insert(c.regra);
+    for (const auto& c : Casos_Edicoes) nos_casos.insert(c.regra);
     EXPECT_EQ(nas_regras, nos_casos);
 }
 
@@ -269,9 +519,10 @@ TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
         for (auto& l : linhas) {
             if (l == "|I990|18|") l = "|I990|19|";
             if (l == "|9900|I250|4|") l = "|9900|I250|5|";
-            if (l == "|9999|47|") l = "|9999|48|";
+            if (l == "|9999|53|") l = "|9999|54|";
         }
-        const Resultado r = Verifica_Texto(Junta(linhas));
+        // Decimals beyond the layout's two are casas's warning; the sums are this test's point.
+        const Resultado r = Verifica_Texto(Junta(linhas), true, {"casas"});
         std::vector<std::string> regras;
         for (const auto& a : r.achados) regras.push_back(a.regra + " " + a.texto);
         return regras;
@@ -380,7 +631,7 @@ TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
     Grava(Relatorio(), "relatório anterior\r\n");
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
     EXPECT_TRUE(Mesmos_Bytes(Linhas({arquivo + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]",
-                                     "Linhas lidas: 47", "Erros:        1", "Avisos:       0"}),
+                                     "Linhas lidas: 53", "Erros:        1", "Avisos:       0"}),
                              Le(Relatorio())));
     linhas[20] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
     EXPECT_EQ(::Verifica_Arquivo(Arquivo_Com(linhas).c_str(), entrada.c_str(), Relatorio().c_str()), 1);
@@ -389,7 +640,7 @@ TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
 
 TEST_F(Exportacao, MunicipioDaEntradaOuNenhum) {
     std::vector<std::string> linhas = Base;
-    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||1100205|||0|";
+    linhas[0] = "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|RO||1100205|||0|";
     const std::string arquivo = Arquivo_Com(linhas);
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 0);
     Grava(entrada / "municipio.res", "CODIGO MUNICIPIO - UF\r\n2927408 Salvador - BA\r\n");
@@ -501,7 +752,7 @@ TEST_F(Exportacao, RelatorioQueLevaAoArquivoVerificadoNaoTocaNada) {
         EXPECT_EQ(::Verifica_Arquivo(c.arquivo.c_str(), "", c.relatorio.c_str()), c.esperado);
         auto depois = Estado_Da_Pasta(pasta);
         if (c.esperado == 0) {
-            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 47\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
             antes.erase(c.relatorio);
             depois.erase(c.relatorio);
         }
@@ -556,7 +807,7 @@ TEST_F(Exportacao, ArquivosDaExecucaoNuncaSaoORelatorio) {
     EXPECT_TRUE(Mensagens.empty());
 
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (saida / "log.txt").c_str()), 0);
-    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 47\r\n"));
+    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 53\r\n"));
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (outra / "municipio.res").c_str()), -1);
 }
 
@@ -611,7 +862,7 @@ TEST_F(Exportacao, FifoComEscritorELida) {
         EXPECT_TRUE(pronta);
         if (pronta) {
             EXPECT_EQ(resposta.get(), 0);
-            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 47\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
         }
         ::close(leitor);
         if (!pronta) resposta.get();

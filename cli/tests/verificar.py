@@ -75,6 +75,24 @@ confere(len(desconhecido) == 1 and desconhecido[0]["linha"] == 4 and desconhecid
         and desconhecido[0]["campo"] is None and '"X"\\\\x01é"' in desconhecido[0]["mensagem"],
         f"json: registro desconhecido {desconhecido}")
 
+# The rules as a script reads them, and a rule turned off.
+codigo, saida, _ = roda("--regras", "--json")
+regras = [json.loads(l) for l in saida.splitlines()]
+confere(codigo == 0 and regras, f"regras: código {codigo}")
+confere(all(set(r) == {"regra", "gravidade", "familia", "rotulo", "etiqueta", "descricao"} for r in regras),
+        "regras: chaves")
+nomes = [r["regra"] for r in regras]
+confere(len(set(nomes)) == len(nomes) and {"indicador", "registro", "totais"} <= set(nomes), f"regras: nomes {nomes}")
+codigo, saida, _ = roda("--regras")
+confere(codigo == 0 and [l.split()[0] for l in saida.splitlines()] == nomes, f"regras: texto {saida!r}")
+codigo, saida, _ = roda(caminho, "--sem", "indicador,registro")
+confere(codigo == 1 and "[indicador]" not in saida and "[registro]" not in saida and "[totais]" in saida,
+        f"sem: {codigo} {saida!r}")
+codigo, _, erro = roda(caminho, "--sem", "indicador,nenhuma")
+confere(codigo == 2 and '"nenhuma"' in erro, f"sem desconhecida: {codigo} {erro!r}")
+codigo, _, _ = roda("--regras", caminho)
+confere(codigo == 2, f"regras com arquivo: código {codigo}")
+
 # A warning alone still passes.
 aviso = list(linhas)
 j930 = next(i for i, l in enumerate(aviso) if l.startswith(b"|J930|") and b"|900|" in l)

@@ -59,7 +59,8 @@ set(biblioteca "${prefixo}/${LIBDIR}/libTavrel.so")
 foreach(arquivo "${biblioteca}" "${biblioteca}.1" "${prefixo}/${INCLUDEDIR}/Tavrel.h"
                 "${prefixo}/${LIBDIR}/pkgconfig/tavrel.pc" "${prefixo}/${LIBDIR}/cmake/Tavrel/TavrelConfig.cmake"
                 "${prefixo}/${LIBDIR}/cmake/Tavrel/TavrelConfigVersion.cmake"
-                "${prefixo}/${DADOSDIR}/municipio.res" "${prefixo}/${BINDIR}/tavrel")
+                "${prefixo}/${DADOSDIR}/municipio.res" "${prefixo}/${DADOSDIR}/tabelas/plano_referencial_pj_geral.txt"
+                "${prefixo}/${BINDIR}/tavrel")
   if(NOT EXISTS "${arquivo}")
     falha("não instalado: ${arquivo}")
   endif()

@@ -1,0 +1,106 @@
+// Code tables: coded fields against the values their tables allow.
+
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+#include "campos.h"
+#include "leiautes.h"
+#include "tipos_leiaute.h"
+#include "validadores.h"
+#include "verificacao/tabelas.h"
+
+namespace tavrel::verificacao {
+
+void Regra_Indicador(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Indicador)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        std::string& m = Nova_Mensagem(v);
+        if (!c.constante.empty()) {
+            if (valor == c.constante) continue;
+            Cita(m, valor);
+            m += " não é ";
+            m += c.constante;
+        } else if (valor.size() > static_cast<size_t>(c.tamanho)) {
+            Cita(m, valor);
+            m += " tem ";
+            Acrescenta_Numero(m, valor.size());
+            m += " caracteres; o máximo é ";
+            Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+        } else {
+            const Checagem* recusou = nullptr;
+            for (const Checagem* checagem : c.checagens) {
+                if (checagem != nullptr && !Aceita(*checagem, valor)) {
+                    recusou = checagem;
+                    break;
+                }
+            }
+            if (recusou == nullptr) continue;
+            Cita(m, valor);
+            m += ' ';
+            m += Aceitos(recusou->aceita);
+        }
+        Reporta(v, Indicador, l, c.numero);
+    }
+}
+
+void Regra_Municipio(Verificador& v, const Linha& l) {
+    if (!l.completa || v.opcoes.municipios == nullptr || !l.E(leiautes::R0000)) return;
+    for (const Info_Campo& c : l.perfil->campos) {
+        if (!c.municipio) continue;
+        const std::string_view valor = l.Campo(c.numero);
+        if (valor.empty() || !So_Digitos(valor) || Municipio_Listado(*v.opcoes.municipios, valor)) continue;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, valor);
+        m += " não está na lista de municípios";
+        Reporta(v, Municipio, l, c.numero);
+    }
+}
+
+namespace {
+
+// The field's code against its official table, for 0000's period (the period is not known before
+// 0000 reads: then a code of the table in any of its versions passes).
+void Confere_Tabela(Verificador& v, const Linha& l, int campo, const Tabela_Oficial& tabela, std::string_view nome) {
+    const std::string_view codigo = l.Campo(campo);
+    // A code the writer's own validator refuses is indicador's finding already.
+    for (const Checagem* checagem : l.perfil->campos[static_cast<size_t>(campo - 2)].checagens) {
+        if (checagem != nullptr && !Aceita(*checagem, codigo)) return;
+    }
+    const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
+    const Validade validade = tabela.Consulta(codigo, inicio, fim);
+    if (validade == Validade::Valido) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, codigo);
+    m += validade == Validade::Ausente ? " não está na tabela de " : " não vale no período do arquivo, pela tabela de ";
+    m += nome;
+    m += " (";
+    m += tabela.arquivo;
+    m += ')';
+    Reporta(v, Tabela, l, campo);
+}
+
+}  // namespace
+
+void Regra_Tabela(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa || v.opcoes.tabelas == nullptr) return;
+    const Tabelas_Oficiais& t = *v.opcoes.tabelas;
+    const auto& p = v.pos;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &R0000) {
+        Confere_Tabela(v, l, p.uf, t.uf, "unidades da federação");
+        if (!l.Campo(p.ind_sit_esp).empty())
+            Confere_Tabela(v, l, p.ind_sit_esp, t.situacao_especial, "situações especiais");
+        Confere_Tabela(v, l, p.ind_ini_per, t.indicador_inicio_periodo, "indicadores de início de período");
+    } else if (&r == &RI050) {
+        Confere_Tabela(v, l, p.cod_nat_i050, t.natureza_conta, "naturezas de conta");
+    } else if (&r == &RI051) {
+        Confere_Tabela(v, l, p.cod_ent_ref, t.entidade_plano_referencial, "entidades responsáveis pelo plano referencial");
+    } else if (&r == &RJ930) {
+        Confere_Tabela(v, l, p.cod_assin, t.qualificacao_assinante, "qualificações de assinante");
+    }
+}
+
+}  // namespace tavrel::verificacao

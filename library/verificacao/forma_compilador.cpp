@@ -1,0 +1,71 @@
+// The compiler form: "ARQUIVO:LINHA: erro: REGISTRO campo NN (NOME): MENSAGEM [regra]", then the
+// summary lines.
+#include "verificacao/decimal.h"
+#include "verificacao/relator.h"
+
+namespace tavrel::verificacao {
+namespace {
+
+void Acrescenta_Dois_Digitos(std::string& destino, int n) {
+    if (n < 10) destino += '0';
+    Acrescenta_Numero(destino, static_cast<std::uint64_t>(n));
+}
+
+}  // namespace
+
+void Relata_Compilador(Relator& r, const Achado& a) {
+    std::string& s = r.pendente;
+    const std::string_view gravidade = a.gravidade == Gravidade::Erro ? "erro" : "aviso";
+    s += r.arquivo;
+    s += ':';
+    Acrescenta_Numero(s, a.linha);
+    s += ": ";
+    s += gravidade;
+    s += ": ";
+    if (!a.registro.empty()) {
+        s += a.registro;
+        if (a.campo != 0) {
+            s += " campo ";
+            Acrescenta_Dois_Digitos(s, a.campo);
+            s += " (";
+            s += a.nome_campo;
+            s += ')';
+        }
+        s += ": ";
+    }
+    Acrescenta_Latin1(s, a.mensagem, r.utf8);
+    s += " [";
+    s += a.regra;
+    s += ']';
+}
+
+void Regra_Compilador(Relator& r, const Regra& regra) {
+    std::string& s = r.pendente;
+    const auto coluna = [&s](std::string_view texto, size_t largura) {
+        s += texto;
+        s.append(texto.size() < largura ? largura - texto.size() : 1, ' ');
+    };
+    coluna(regra.nome, 12);
+    coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", 7);
+    coluna(regra.familia, 12);
+    s += regra.rotulo;
+    s += " [";
+    s += regra.etiqueta;
+    s += "]: ";
+    Acrescenta_Latin1(s, regra.descricao, r.utf8);
+}
+
+void Resumo_Compilador(Relator& r, const Resumo& resumo) {
+    std::string& s = r.pendente;
+    s += "Linhas lidas: ";
+    Acrescenta_Numero(s, resumo.linhas);
+    s += r.fim_linha;
+    s += "Erros:        ";
+    Acrescenta_Numero(s, resumo.erros);
+    s += r.fim_linha;
+    s += "Avisos:       ";
+    Acrescenta_Numero(s, resumo.avisos);
+    s += r.fim_linha;
+}
+
+}  // namespace tavrel::verificacao

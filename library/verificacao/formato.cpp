@@ -1,0 +1,216 @@
+// Format: the shape of lines and fields, as the register rows give it.
+
+#include <algorithm>
+
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+#include "campos.h"
+#include "leiautes.h"
+#include "tipos_leiaute.h"
+#include "validadores.h"
+#include "verificacao/relator.h"
+
+namespace tavrel::verificacao {
+
+void Regra_Sintaxe(Verificador& v, const Linha& l) {
+    if (l.sintaxe && !l.longa) return;
+    std::string& m = Nova_Mensagem(v);
+    if (l.longa) {
+        m += "linha com mais de ";
+        Acrescenta_Numero(m, Maximo_Linha);
+        m += " bytes, ignorada: ";
+        Cita(m, l.texto);
+    } else if (l.texto.empty()) {
+        m += "linha vazia";
+    } else if (l.texto == "|") {
+        m += "linha sem registro: só \"|\"";
+    } else if (l.texto.front() != '|') {
+        m += "a linha não começa com \"|\": ";
+        Cita(m, l.texto);
+    } else {
+        m += "a linha não termina com \"|\": ";
+        Cita(m, l.texto.size() > Maximo_Citacao ? l.texto.substr(l.texto.size() - Maximo_Citacao) : l.texto);
+    }
+    Reporta(v, Sintaxe, l);
+}
+
+void Regra_Registro(Verificador& v, const Linha& l) {
+    if (!l.sintaxe || l.longa || l.perfil != nullptr) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "registro ";
+    Cita(m, l.codigo);
+    m += " desconhecido: não é um dos registros do FCONT";
+    Reporta(v, Registro, l);
+}
+
+void Regra_Campos(Verificador& v, const Linha& l) {
+    if (l.perfil == nullptr || l.completa) return;
+    std::string& m = Nova_Mensagem(v);
+    Acrescenta_Numero(m, l.quantos);
+    m += " campos; o registro ";
+    m += l.perfil->leiaute->codigo;
+    m += " tem ";
+    Acrescenta_Numero(m, l.perfil->total);
+    m += " (contando REG)";
+    Reporta(v, Campos, l);
+}
+
+void Regra_Tamanho(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Texto)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        if (valor.size() <= static_cast<size_t>(c.tamanho)) continue;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, valor);
+        m += " tem ";
+        Acrescenta_Numero(m, valor.size());
+        m += " caracteres; o máximo é ";
+        Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+        Reporta(v, Tamanho, l, c.numero);
+    }
+}
+
+void Regra_Numero(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Inteiro)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        if (valor.empty()) continue;
+        std::string& m = Nova_Mensagem(v);
+        if (!So_Digitos(valor)) {
+            Cita(m, valor);
+            m += " não é um número: só dígitos são aceitos";
+        } else if (c.cpf_cnpj ? valor.size() != 11 && valor.size() != 14
+                              : valor.size() > static_cast<size_t>(c.tamanho)) {
+            Cita(m, valor);
+            m += " tem ";
+            Acrescenta_Numero(m, valor.size());
+            m += c.cpf_cnpj ? " dígitos; um CPF tem 11 e um CNPJ 14" : " dígitos; o máximo é ";
+            if (!c.cpf_cnpj) Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+        } else {
+            continue;
+        }
+        Reporta(v, Numero, l, c.numero);
+    }
+}
+
+void Regra_Valor(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Valor)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        if (valor.empty()) continue;
+        std::string& m = Nova_Mensagem(v);
+        if (!Forma_Valor(valor)) {
+            Cita(m, valor);
+            m += " não é um valor: dígitos com no máximo uma vírgula decimal, sem sinal nem separador de milhar";
+        } else if (valor.size() > static_cast<size_t>(c.tamanho)) {
+            Cita(m, valor);
+            m += " tem ";
+            Acrescenta_Numero(m, valor.size());
+            m += " caracteres; o máximo é ";
+            Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+        } else {
+            continue;
+        }
+        Reporta(v, Valor, l, c.numero);
+    }
+}
+
+void Regra_Data(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Data)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        std::string& m = Nova_Mensagem(v);
+        std::uint32_t data = 0;
+        if (valor.empty()) {
+            if (!c.data_obrigatoria) continue;
+            m += "data ausente";
+        } else if (valor.size() != 8 || !So_Digitos(valor)) {
+            Cita(m, valor);
+            m += " não é uma data DDMMAAAA";
+        } else if (!Le_Data(valor, data)) {
+            Cita(m, valor);
+            m += " não é um dia do calendário";
+        } else {
+            continue;
+        }
+        Reporta(v, Data, l, c.numero);
+    }
+}
+
+void Regra_Documento(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Inteiro)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        if (c.checagens[0] == nullptr) continue;
+        const std::string_view valor = l.Campo(c.numero);
+        // A number that is not one is the numero rule's finding.
+        if (!So_Digitos(valor) || (c.cpf_cnpj && !valor.empty() && valor.size() != 11 && valor.size() != 14)) continue;
+        bool aceito = true;
+        for (const Checagem* checagem : c.checagens) {
+            if (checagem != nullptr && !Aceita(*checagem, valor)) aceito = false;
+        }
+        if (aceito) continue;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, valor);
+        m += c.cpf_cnpj && valor.size() == 11 ? ": dígitos verificadores de CPF errados"
+                                              : ": dígitos verificadores de CNPJ errados";
+        Reporta(v, Documento, l, c.numero);
+    }
+}
+
+void Regra_Casas(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Valor)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        const size_t virgula = valor.find(',');
+        if (virgula == std::string_view::npos || valor.size() - virgula - 1 <= 2 || !Forma_Valor(valor)) continue;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, valor);
+        m += " tem ";
+        Acrescenta_Numero(m, valor.size() - virgula - 1);
+        m += " casas decimais; o leiaute dá 2";
+        Reporta(v, Casas, l, c.numero);
+    }
+}
+
+void Regra_Controle(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Texto)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        const auto controle = std::find_if(valor.begin(), valor.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b < 0x20 || b == 0x7F;
+        });
+        if (controle == valor.end()) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "byte de controle dentro do campo: ";
+        Cita(m, valor);
+        Reporta(v, Controle, l, c.numero);
+        return;  // one a line
+    }
+}
+
+void Regra_Codificacao(Verificador& v, const Linha& l) {
+    if (l.longa || !v.todas_utf8) return;  // a long line's text is cut: it decides nothing
+    const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (ascii) return;
+    if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;
+    if (!Utf8_Valido(l.texto)) v.todas_utf8 = false;
+}
+
+void Fim_Codificacao(Verificador& v) {
+    if (v.primeira_nao_ascii == 0 || !v.todas_utf8) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "os bytes não ASCII do arquivo formam UTF-8 válido, a começar desta linha: o arquivo parece gravado em "
+         "UTF-8; o FCONT é texto Latin-1 (ISO 8859-1)";
+    Reporta(v, Codificacao, v.primeira_nao_ascii, nullptr, 0);
+}
+
+}  // namespace tavrel::verificacao

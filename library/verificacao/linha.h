@@ -1,0 +1,31 @@
+// A line of the file, split in place: what every rule is handed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "verificacao/perfis.h"
+
+namespace tavrel::verificacao {
+
+// No line of the layout comes near this: a longer one is reported by its start and skipped.
+constexpr size_t Maximo_Linha = 64 * 1024;
+
+struct Linha {
+    std::uint64_t numero = 0;
+    std::string_view texto;        // without its line end
+    bool longa = false;            // beyond Maximo_Linha: texto is only its start
+    bool sintaxe = false;          // starts and ends with "|"
+    std::string_view codigo;       // the first field
+    const Perfil* perfil = nullptr;  // null: not a register the library writes
+    size_t quantos = 0;            // fields, REG included
+    bool completa = false;         // as many fields as the row: the field rules may read them
+    std::array<std::string_view, Maximo_Campos> campos;  // campos[0] is REG
+
+    // By the field's number in the line, REG being 1.
+    std::string_view Campo(int n) const { return campos[static_cast<size_t>(n - 1)]; }
+    bool E(const Leiaute& l) const { return perfil != nullptr && perfil->leiaute == &l; }
+};
+
+}  // namespace tavrel::verificacao

@@ -1,0 +1,412 @@
+// Occurrence: which registers, in which order, how many times, under which parent.
+#include <algorithm>
+
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+#include "campos.h"
+#include "leiautes.h"
+#include "tipos_leiaute.h"
+#include "validadores.h"
+
+namespace tavrel::verificacao {
+
+void Regra_Ordem(Verificador& v, const Linha& l) {
+    if (v.linha_9999 != 0) {
+        std::string& m = Nova_Mensagem(v);
+        m += "linha depois do 9999 (linha ";
+        Acrescenta_Numero(m, v.linha_9999);
+        m += "), que encerra o arquivo";
+        Reporta(v, Ordem, l);
+        return;
+    }
+    if (l.perfil == nullptr) return;
+    const Perfil& p = *l.perfil;
+    const std::string_view codigo = p.leiaute->codigo;
+    if (l.E(leiautes::R0000)) {
+        if (++v.vezes_0000 > 1) {
+            std::string& m = Nova_Mensagem(v);
+            m += "segundo 0000; o arquivo tem um só, na linha ";
+            Acrescenta_Numero(m, v.linha_0000);
+            Reporta(v, Ordem, l);
+            return;
+        }
+        v.linha_0000 = l.numero;
+        if (l.numero != 1) {
+            Nova_Mensagem(v) += "o 0000 deve estar na primeira linha";
+            Reporta(v, Ordem, l);
+        }
+    } else if (l.numero == 1 || (v.vezes_0000 == 0 && !v.primeira_avisada)) {
+        v.primeira_avisada = true;
+        Nova_Mensagem(v) += "o arquivo deve começar pelo 0000";
+        Reporta(v, Ordem, l);
+    }
+    if (p.bloco < v.bloco_atual) {
+        std::string& m = Nova_Mensagem(v);
+        m += "registro do bloco ";
+        m += Blocos[static_cast<size_t>(p.bloco)];
+        m += " depois do bloco ";
+        m += Blocos[static_cast<size_t>(v.bloco_atual)];
+        m += "; a ordem é 0, I, J, M, 9";
+        Reporta(v, Ordem, l);
+        return;
+    }
+    Estado_Bloco& b = v.blocos[static_cast<size_t>(p.bloco)];
+    if (p.bloco > v.bloco_atual) {
+        for (int pulado = std::max(v.bloco_atual + 1, 1); pulado < p.bloco; ++pulado) {
+            if (v.blocos[static_cast<size_t>(pulado)].visto) continue;
+            v.blocos[static_cast<size_t>(pulado)].visto = true;  // reported once
+            std::string& m = Nova_Mensagem(v);
+            m += "falta o bloco ";
+            m += Blocos[static_cast<size_t>(pulado)];
+            m += " antes deste registro";
+            Reporta(v, Ordem, l);
+        }
+        if (v.bloco_atual > 0) {
+            const Estado_Bloco& anterior = v.blocos[static_cast<size_t>(v.bloco_atual)];
+            if (anterior.aberturas > 0 && anterior.fechamentos == 0) {
+                std::string& m = Nova_Mensagem(v);
+                m += "o bloco ";
+                m += Blocos[static_cast<size_t>(v.bloco_atual)];
+                m += " não foi fechado pelo seu ";
+                m += Blocos[static_cast<size_t>(v.bloco_atual)];
+                m += "990";
+                Reporta(v, Ordem, l);
+            }
+        }
+        v.bloco_atual = p.bloco;
+        b.visto = true;
+        if (p.bloco > 0 && !p.abertura) {
+            std::string& m = Nova_Mensagem(v);
+            m += "o bloco ";
+            m += codigo[0];
+            m += " deve começar pelo ";
+            m += codigo[0];
+            m += "001";
+            Reporta(v, Ordem, l);
+        }
+    }
+    if (p.abertura) {
+        if (++b.aberturas > 1) {
+            std::string& m = Nova_Mensagem(v);
+            m += "segundo ";
+            m += codigo;
+            m += "; o bloco já foi aberto na linha ";
+            Acrescenta_Numero(m, b.linha_abertura);
+            Reporta(v, Ordem, l);
+        } else {
+            b.linha_abertura = l.numero;
+        }
+        return;
+    }
+    if (b.fechamentos > 0 && !(codigo == "9999" && v.linha_9990 != 0)) {
+        std::string& m = Nova_Mensagem(v);
+        m += p.fechamento ? "segundo " : "registro depois do fechamento do bloco, ";
+        m += codigo[0];
+        m += "990 na linha ";
+        Acrescenta_Numero(m, b.linha_fechamento);
+        Reporta(v, Ordem, l);
+        if (p.fechamento) return;
+    }
+    if (p.fechamento) {
+        ++b.fechamentos;
+        b.linha_fechamento = l.numero;
+        if (codigo == "9990") v.linha_9990 = l.numero;
+    }
+    if (codigo == "9999") v.linha_9999 = l.numero;
+}
+
+void Fim_Ordem(Verificador& v) {
+    const std::uint64_t ultima = std::max<std::uint64_t>(v.resumo.linhas, 1);
+    if (v.resumo.linhas == 0) {
+        Nova_Mensagem(v) += "arquivo vazio: falta o 0000";
+        Reporta(v, Ordem, 1, nullptr, 0);
+        return;
+    }
+    if (v.vezes_0000 == 0 && !v.primeira_avisada) {
+        Nova_Mensagem(v) += "falta o 0000";
+        Reporta(v, Ordem, 1, nullptr, 0);
+    }
+    for (size_t b = 1; b < Blocos.size(); ++b) {
+        const Estado_Bloco& e = v.blocos[b];
+        std::string& m = Nova_Mensagem(v);
+        if (!e.visto) {
+            m += "falta o bloco ";
+            m += Blocos[b];
+        } else if (e.aberturas > 0 && e.fechamentos == 0 && static_cast<int>(b) == v.bloco_atual) {
+            m += "o bloco ";
+            m += Blocos[b];
+            m += " não foi fechado pelo seu ";
+            m += Blocos[b];
+            m += "990";
+        } else {
+            continue;
+        }
+        Reporta(v, Ordem, ultima, nullptr, 0);
+    }
+    if (v.linha_9999 == 0) {
+        Nova_Mensagem(v) += "falta o 9999 na última linha";
+        Reporta(v, Ordem, ultima, nullptr, 0);
+    }
+}
+
+void Regra_Hierarquia(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    // Lines that follow an orphan as its siblings are orphans too: each is reported.
+    const bool depois_de_orfao = v.anterior_orfao;
+    v.anterior_orfao = false;
+    if (l.perfil == nullptr) return;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &RI050) {
+        v.i050_analitica = l.completa ? (l.Campo(v.pos.ind_cta_i050) == "A" ? 1 : 0) : -1;
+        return;
+    }
+    if (l.perfil->pai == nullptr) return;
+    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
+    const Leiaute* pai = l.perfil->pai;
+    const auto& irmaos = l.perfil->irmaos;
+    const bool sob_o_pai = antes != nullptr && (antes == pai || ((antes == irmaos[0] || antes == irmaos[1]) && !depois_de_orfao));
+    std::string& m = Nova_Mensagem(v);
+    if (!sob_o_pai) {
+        v.anterior_orfao = true;
+        m += "fora de um ";
+        m += pai->codigo;
+        m += ": deve seguir o seu ";
+        m += pai->codigo;
+    } else if (&r == &RI051 && v.i050_analitica == 0) {
+        m += "sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
+    } else {
+        return;
+    }
+    Reporta(v, Hierarquia, l);
+}
+
+}  // namespace tavrel::verificacao
+
+namespace tavrel::verificacao {
+namespace {
+
+// Adds the key; false, with the line that gave it first, when it was there already.
+bool Chave_Nova(Linhas_Das_Chaves& chaves, std::string_view chave, std::uint64_t linha, std::uint64_t& primeira) {
+    const auto achada = chaves.find(chave);
+    if (achada != chaves.end()) {
+        primeira = achada->second;
+        return false;
+    }
+    chaves.emplace(std::string(chave), linha);
+    return true;
+}
+
+// An account and cost centre as one key ("|" never stands inside a field).
+std::string_view Par(std::string& destino, std::string_view conta, std::string_view centro) {
+    destino.assign(conta);
+    destino += '|';
+    destino += centro;
+    return destino;
+}
+
+void Repetida(Verificador& v, const Linha& l, int campo, std::string_view o_que, std::string_view codigo,
+              std::string_view onde, std::uint64_t primeira) {
+    std::string& m = Nova_Mensagem(v);
+    m += o_que;
+    m += ' ';
+    Cita(m, codigo);
+    m += " repetido";
+    m += onde;
+    m += ": já na linha ";
+    Acrescenta_Numero(m, primeira);
+    Reporta(v, Unico, l, campo);
+}
+
+}  // namespace
+
+void Regra_Unico(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.perfil == nullptr) return;
+    const Leiaute& r = *l.perfil->leiaute;
+    // A new parent starts its own keys, whether its line reads or not.
+    if (&r == &RI050 || &r == &RI150 || &r == &RI350 || &r == &RM030) v.chaves_pai.clear();
+    if (!l.completa) return;
+    const auto& p = v.pos;
+    std::uint64_t primeira = 0;
+    std::string par;
+    if (&r == &RI050) {
+        if (v.conta_i050 != nullptr && v.conta_i050->linha != l.numero) {
+            Repetida(v, l, p.cod_cta_i050, "COD_CTA", l.Campo(p.cod_cta_i050), " no plano de contas", v.conta_i050->linha);
+        }
+    } else if (&r == &RI075) {
+        if (!Chave_Nova(v.historicos, l.Campo(p.cod_hist_i075), l.numero, primeira))
+            Repetida(v, l, p.cod_hist_i075, "COD_HIST", l.Campo(p.cod_hist_i075), "", primeira);
+    } else if (&r == &RI100) {
+        if (!Chave_Nova(v.centros, l.Campo(p.cod_ccus_i100), l.numero, primeira))
+            Repetida(v, l, p.cod_ccus_i100, "COD_CCUS", l.Campo(p.cod_ccus_i100), "", primeira);
+    } else if (&r == &RI051) {
+        if (!Chave_Nova(v.chaves_pai, l.Campo(p.cod_ccus_i051), l.numero, primeira))
+            Repetida(v, l, p.cod_ccus_i051, "COD_CCUS", l.Campo(p.cod_ccus_i051), " nos I051 desta conta", primeira);
+    } else if (&r == &RI155 || &r == &RI355 || &r == &RM025 || &r == &RM155 || &r == &RM355) {
+        int cta = 0, ccus = 0;
+        std::string_view onde;
+        Linhas_Das_Chaves* chaves = &v.chaves_pai;
+        if (&r == &RI155) cta = p.cod_cta_i155, ccus = p.cod_ccus_i155, onde = " neste I150";
+        if (&r == &RI355) cta = p.cod_cta_i355, ccus = p.cod_ccus_i355, onde = " neste I350";
+        if (&r == &RM025) cta = p.cod_cta_m025, ccus = p.cod_ccus_m025, chaves = &v.chaves_m025;
+        if (&r == &RM155) cta = p.cod_cta_m155, ccus = p.cod_ccus_m155, onde = " nos M155 deste M030";
+        if (&r == &RM355) cta = p.cod_cta_m355, ccus = p.cod_ccus_m355, onde = " nos M355 deste M030";
+        // M155 and M355 of one M030 keep their keys apart.
+        std::string chave(r.codigo);
+        chave += Par(par, l.Campo(cta), l.Campo(ccus));
+        if (!Chave_Nova(*chaves, chave, l.numero, primeira)) {
+            std::string texto(l.Campo(cta));
+            if (!l.Campo(ccus).empty()) {
+                texto += "\" com o centro de custos \"";
+                texto += l.Campo(ccus);
+            }
+            std::string& m = Nova_Mensagem(v);
+            m += "conta \"";
+            m += texto.substr(0, 2 * Maximo_Citacao);
+            m += "\" repetida";
+            m += onde;
+            m += ": já na linha ";
+            Acrescenta_Numero(m, primeira);
+            Reporta(v, Unico, l, cta);
+        }
+    } else if (&r == &RJ930) {
+        if (!Chave_Nova(v.signatarios, Par(par, l.Campo(p.ident_cpf), l.Campo(p.cod_assin)), l.numero, primeira)) {
+            std::string& m = Nova_Mensagem(v);
+            m += "signatário repetido (mesmo IDENT_CPF_CNPJ e COD_ASSIN): já na linha ";
+            Acrescenta_Numero(m, primeira);
+            Reporta(v, Unico, l, p.ident_cpf);
+        }
+    } else if (&r == &RM020) {
+        if (v.linha_m020 != 0) {
+            std::string& m = Nova_Mensagem(v);
+            m += "segundo M020; o arquivo tem um só, na linha ";
+            Acrescenta_Numero(m, v.linha_m020);
+            Reporta(v, Unico, l);
+        }
+    }
+}
+
+namespace {
+
+// The registers the published rules require, each in its block; the openings and closings, 0000
+// and 9999 are the order rule's, and I155 and I355 are required under each I150 and I350.
+constexpr std::string_view Obrigatorios[] = {"I050", "I150", "J930", "M020", "M030", "9900"};
+
+// An I150 or I350 that ended without its I155 or I355.
+void Fecha_Pai(Verificador& v) {
+    if (v.pai_sem_filho == 0) return;
+    const Perfil& pai = *v.perfil_pai_sem_filho;
+    std::string& m = Nova_Mensagem(v);
+    m += pai.leiaute->codigo;
+    m += pai.leiaute == &leiautes::RI150 ? " sem nenhum I155: cada período de saldos tem os seus"
+                                         : " sem nenhum I355: cada data de apuração tem os seus saldos";
+    Reporta(v, Obrigatorio, v.pai_sem_filho, &pai, 0);
+    v.pai_sem_filho = 0;
+}
+
+// At M020, QUALI_PJ says whether the chart is mapped: with "00" no I051 at all, otherwise each
+// analytic account of nature 01 to 04 has its own (in the order of the chart's lines).
+void Confere_I051(Verificador& v, const Linha& l) {
+    const std::string_view quali = l.Campo(v.pos.quali_pj);
+    if (quali == "00") {
+        if (v.i051s == 0) return;
+        std::string& m = Nova_Mensagem(v);
+        m += "QUALI_PJ \"00\" não admite I051, e o arquivo tem ";
+        Acrescenta_Numero(m, v.i051s);
+        m += " (o primeiro na linha ";
+        Acrescenta_Numero(m, v.primeira_i051);
+        m += ')';
+        Reporta(v, Obrigatorio, l, v.pos.quali_pj);
+        return;
+    }
+    std::vector<std::pair<std::uint64_t, std::string_view>> sem;
+    for (const auto& [codigo, conta] : v.plano) {
+        const std::string_view n = conta.Natureza();
+        if (conta.analitica && !conta.tem_i051 && (n == "01" || n == "02" || n == "03" || n == "04"))
+            sem.emplace_back(conta.linha, codigo);
+    }
+    std::sort(sem.begin(), sem.end());
+    const Perfil& i050 = v.perfis.De(leiautes::RI050);
+    for (const auto& [linha, codigo] : sem) {
+        std::string& m = Nova_Mensagem(v);
+        m += "conta analítica ";
+        Cita(m, codigo);
+        m += " sem I051: com QUALI_PJ ";
+        Cita(m, quali);
+        m += " (M020 na linha ";
+        Acrescenta_Numero(m, l.numero);
+        m += ") cada conta analítica de natureza 01 a 04 tem o seu mapeamento referencial";
+        Reporta(v, Obrigatorio, linha, &i050, v.pos.cod_cta_i050);
+    }
+}
+
+}  // namespace
+
+void Regra_Obrigatorio(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.perfil == nullptr) return;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &RI050 && !l.completa) v.conta_i050 = nullptr;
+    if (&r == &RI155 || &r == &RI355) {
+        v.pai_sem_filho = 0;
+    } else if (&r == &RI156 || &r == &RI356) {
+        // the children of a child
+    } else if (v.pai_sem_filho != 0) {
+        Fecha_Pai(v);
+    }
+    if (&r == &RI150 || &r == &RI350) {
+        v.pai_sem_filho = l.numero;
+        v.perfil_pai_sem_filho = l.perfil;
+    } else if (&r == &RI051) {
+        if (v.i051s++ == 0) v.primeira_i051 = l.numero;
+        if (v.conta_i050 != nullptr) v.conta_i050->tem_i051 = true;
+    } else if (&r == &RM020 && l.completa && v.linha_m020 == 0) {
+        v.linha_m020 = l.numero;
+        Confere_I051(v, l);
+    }
+}
+
+void Fim_Obrigatorio(Verificador& v) {
+    Fecha_Pai(v);
+    const Perfis& perfis = v.perfis;
+    for (const std::string_view codigo : Obrigatorios) {
+        const Perfil& p = *perfis.Procura(codigo);
+        const Estado_Bloco& b = v.blocos[static_cast<size_t>(p.bloco)];
+        if (!b.visto || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "falta o registro ";
+        m += codigo;
+        m += ", obrigatório";
+        if (b.linha_fechamento != 0) {
+            m += " (bloco ";
+            m += codigo[0];
+            m += " fechado na linha ";
+            Acrescenta_Numero(m, b.linha_fechamento);
+            m += ')';
+        }
+        Reporta(v, Obrigatorio, b.linha_fechamento != 0 ? b.linha_fechamento : std::max<std::uint64_t>(v.resumo.linhas, 1),
+                nullptr, 0);
+    }
+}
+
+// Where this library's writer asks for more than the published rules: a file without these passes
+// the rules, yet a run that writes it lists them in erro.txt as required registers missing.
+void Fim_Escritor(Verificador& v) {
+    using namespace leiautes;
+    if (v.resumo.linhas == 0) return;
+    const auto quantos = [&v](const Leiaute& l) { return v.por_tipo[static_cast<size_t>(v.perfis.De(l).slot)]; };
+    const std::uint64_t ultima = v.resumo.linhas;
+    if (quantos(RI050) != 0 && quantos(RI051) == 0) {
+        Nova_Mensagem(v) += "nenhum I051: as regras publicadas não o exigem com QUALI_PJ \"00\", mas o escritor "
+                            "desta biblioteca o exige depois de um I050 e o lista no erro.txt como obrigatório ausente";
+        Reporta(v, Escritor, ultima, nullptr, 0);
+    }
+    if (v.blocos[3].visto && quantos(RM025) == 0) {
+        Nova_Mensagem(v) += "nenhum M025: as regras publicadas não o exigem, mas o escritor desta biblioteca o "
+                            "exige e o lista no erro.txt como obrigatório ausente";
+        Reporta(v, Escritor, ultima, nullptr, 0);
+    }
+}
+
+}  // namespace tavrel::verificacao

@@ -1,0 +1,102 @@
+// What the register rows say, arranged for reading a line: each register's fields with their
+// kinds, sizes and checks, its block and its parent, found by the line's first field.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "tipos_leiaute.h"
+
+namespace tavrel::verificacao {
+
+// Every row has fewer fields; beyond this a line's fields are only counted.
+constexpr size_t Maximo_Campos = 48;
+
+constexpr std::string_view Blocos = "0IJM9";
+
+enum class Conferencia : std::uint8_t { Indicador, Documento, Data, Municipio };
+
+struct Info_Campo {
+    std::string_view nome;
+    int numero = 0;  // in the line, REG being 1
+    int tamanho = 0;
+    Natureza_Campo natureza = Natureza_Campo::Texto;
+    bool cpf_cnpj = false;             // 11 or 14 digits, by how many there are
+    bool data_obrigatoria = false;     // the writer checks the date even when empty
+    bool municipio = false;            // the writer checks it against municipio.res
+    std::string_view constante;        // the fixed field's only value
+    const Checagem* checagens[2] = {nullptr, nullptr};  // indicators and documents
+};
+
+struct Perfil {
+    const Leiaute* leiaute = nullptr;
+    int slot = 0;     // place in leiautes::Todos()
+    int bloco = 0;    // place in Blocos
+    size_t total = 0; // fields of the line, REG included
+    bool abertura = false, fechamento = false;  // X001, X990
+    const Leiaute* pai = nullptr;                // the register a line of this one must follow
+    std::array<const Leiaute*, 2> irmaos{};      // registers that may stand between the two
+    std::vector<Info_Campo> campos;              // line fields 2 ... total
+    std::array<std::vector<std::uint8_t>, 5> por_natureza;  // indexes into campos
+};
+
+inline std::uint32_t Chave(std::string_view codigo) {
+    std::uint32_t k = 0;
+    std::memcpy(&k, codigo.data(), 4);
+    return k;
+}
+
+struct Perfis {
+    std::vector<Perfil> todos;
+    // Open addressing on the four bytes of the code: a line's register is found in a step or two.
+    std::array<std::int8_t, 128> tabela{};
+    static size_t Posicao(std::uint32_t chave) { return (chave * 2654435761u) >> 25; }
+
+    Perfis();
+    const Perfil* Procura(std::string_view codigo) const {
+        if (codigo.size() != 4) return nullptr;
+        const std::uint32_t chave = Chave(codigo);
+        for (size_t pos = Posicao(chave);; pos = (pos + 1) % tabela.size()) {
+            if (tabela[pos] < 0) return nullptr;
+            const Perfil& p = todos[static_cast<size_t>(tabela[pos])];
+            if (Chave(p.leiaute->codigo) == chave) return &p;
+        }
+    }
+    const Perfil& De(const Leiaute& l) const { return *Procura(l.codigo); }
+    // A field's number in the line, by its layout name.
+    int Numero(const Leiaute& l, std::string_view nome) const {
+        for (const Info_Campo& c : De(l).campos) {
+            if (c.nome == nome) return c.numero;
+        }
+        return 0;
+    }
+};
+
+
+const Perfis& Os_Perfis();
+
+// The fields the stateful rules read, found once by their layout names.
+struct Posicoes {
+    int dt_ini_0000, dt_fin_0000, ind_dad;
+    int cod_nat_i050, ind_cta_i050, cod_cta_i050;
+    int dt_ini_i150, dt_fin_i150;
+    int cod_cta_i155, vl_sld_ini, ind_dc_ini, vl_deb, vl_cred, vl_sld_fin, ind_dc_fin;
+    int dt_lcto, vl_lcto;
+    int cod_cta_i250, vl_dc, ind_dc;
+    int dt_res, cod_cta_i355;
+    int qtd_lin, reg_blc, qtd_reg_blc;
+    int cod_assin, ind_crc;
+    int ident_cpf, quali_pj;
+    int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
+    int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
+    int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad;
+    int cod_ccus_i051, cod_hist_i075, cod_ccus_i100, cod_ccus_i155, cod_ccus_i355;
+    int cod_cta_m025, cod_ccus_m025, cod_cta_m155, cod_ccus_m155, cod_cta_m355, cod_ccus_m355;
+};
+
+const Posicoes& As_Posicoes();
+
+}  // namespace tavrel::verificacao

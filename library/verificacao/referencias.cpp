@@ -1,0 +1,223 @@
+// References: codes a line uses that must name what the file defines.
+#include <algorithm>
+
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+#include "campos.h"
+#include "leiautes.h"
+#include "tipos_leiaute.h"
+#include "validadores.h"
+
+namespace tavrel::verificacao {
+
+void Regra_Contas(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa) return;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &RI050) {
+        Conta c;
+        const std::string_view natureza = l.Campo(v.pos.cod_nat_i050);
+        c.tamanho_natureza = static_cast<std::uint8_t>(std::min<size_t>(natureza.size(), 2));
+        std::copy_n(natureza.begin(), c.tamanho_natureza, c.natureza);
+        c.analitica = l.Campo(v.pos.ind_cta_i050) == "A";
+        const std::string_view nivel = l.Campo(v.pos.nivel_i050);
+        if (!nivel.empty() && nivel.size() <= 9 && So_Digitos(nivel)) {
+            for (const char d : nivel) c.nivel = c.nivel * 10 + static_cast<std::uint32_t>(d - '0');
+        }
+        const std::string_view codigo = l.Campo(v.pos.cod_cta_i050);
+        const auto achada = v.plano.find(codigo);
+        c.linha = l.numero;
+        if (achada != v.plano.end()) {
+            c.linha = achada->second.linha;  // a repeated code keeps its first line (unico says so)
+            achada->second = c;
+            v.conta_i050 = &achada->second;
+        } else {
+            v.conta_i050 = &v.plano.emplace(std::string(codigo), c).first->second;
+        }
+        return;
+    }
+    int campo = 0;
+    if (&r == &RI155) campo = v.pos.cod_cta_i155;
+    else if (&r == &RI250) campo = v.pos.cod_cta_i250;
+    else if (&r == &RI355) campo = v.pos.cod_cta_i355;
+    else return;
+    const std::string_view codigo = l.Campo(campo);
+    std::uint32_t h = 2166136261u;
+    for (const char c : codigo) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    Verificador::Lembrada& lembrada = v.lembradas[h % v.lembradas.size()];
+    const Conta* conta = lembrada.conta;
+    if (conta == nullptr || lembrada.codigo != codigo) {
+        const auto achada = v.plano.find(codigo);
+        conta = achada != v.plano.end() ? &achada->second : nullptr;
+        if (conta != nullptr) lembrada = {achada->first, conta};
+    }
+    std::string& m = Nova_Mensagem(v);
+    if (conta == nullptr) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " ausente do plano de contas (I050)";
+    } else if (!conta->analitica) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " é sintética; só contas analíticas recebem saldos e partidas";
+    } else {
+        const std::string_view natureza = conta->Natureza();
+        const bool patrimonial = natureza == "01" || natureza == "02" || natureza == "03";
+        if (&r == &RI155 && !patrimonial) {
+            m += "I155 só para contas patrimoniais (COD_NAT 01, 02 ou 03); a conta ";
+            Cita(m, codigo);
+            m += " tem COD_NAT ";
+            Cita(m, natureza);
+        } else if (&r == &RI355 && natureza != "04") {
+            m += "I355 só para contas de resultado (COD_NAT 04); a conta ";
+            Cita(m, codigo);
+            m += " tem COD_NAT ";
+            Cita(m, natureza);
+        } else {
+            return;
+        }
+    }
+    Reporta(v, Contas, l, campo);
+}
+
+namespace {
+
+const Conta* Procura_Conta(const Verificador& v, std::string_view codigo) {
+    const auto achada = v.plano.find(codigo);
+    return achada != v.plano.end() ? &achada->second : nullptr;
+}
+
+void Centro_Ausente(Verificador& v, std::uint64_t linha, const Perfil* perfil, int campo, std::string_view centro) {
+    std::string& m = Nova_Mensagem(v);
+    m += "centro de custos ";
+    Cita(m, centro);
+    m += " ausente dos centros de custos (I100)";
+    Reporta(v, Referencia, linha, perfil, campo);
+}
+
+// The I051 come before I100: their cost centres are looked up once the I100 are all read.
+void Confere_Centros_I051(Verificador& v) {
+    if (v.centros_i051_conferidos) return;
+    v.centros_i051_conferidos = true;
+    std::vector<std::pair<std::uint64_t, std::string_view>> ausentes;
+    for (const auto& [centro, linha] : v.centros_i051) {
+        if (!v.centros.contains(centro)) ausentes.emplace_back(linha, centro);
+    }
+    std::sort(ausentes.begin(), ausentes.end());
+    const Perfil* i051 = &v.perfis.De(leiautes::RI051);
+    for (const auto& [linha, centro] : ausentes) Centro_Ausente(v, linha, i051, v.pos.cod_ccus_i051, centro);
+    v.centros_i051.clear();
+}
+
+void Confere_Conta(Verificador& v, const Linha& l, int campo, bool patrimonial) {
+    const std::string_view codigo = l.Campo(campo);
+    const Conta* conta = Procura_Conta(v, codigo);
+    std::string& m = Nova_Mensagem(v);
+    if (conta == nullptr) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " ausente do plano de contas (I050)";
+    } else if (!conta->analitica) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " é sintética; só contas analíticas recebem saldos";
+    } else {
+        const std::string_view n = conta->Natureza();
+        const bool e_patrimonial = n == "01" || n == "02" || n == "03";
+        if (patrimonial == e_patrimonial && (patrimonial || n == "04")) return;
+        m += l.perfil->leiaute->codigo;
+        m += patrimonial ? " só para contas patrimoniais (COD_NAT 01, 02 ou 03)" : " só para contas de resultado (COD_NAT 04)";
+        m += "; a conta ";
+        Cita(m, codigo);
+        m += " tem COD_NAT ";
+        Cita(m, n);
+    }
+    Reporta(v, Referencia, l, campo);
+}
+
+}  // namespace
+
+void Regra_Referencia(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.perfil == nullptr) return;
+    const Leiaute& r = *l.perfil->leiaute;
+    const auto& p = v.pos;
+    const bool do_plano = &r == &RI050 || &r == &RI051 || &r == &RI075 || &r == &RI100;
+    if (!do_plano && !l.perfil->abertura && l.perfil->bloco >= 1) Confere_Centros_I051(v);
+    if (!l.completa) return;
+    if (&r == &RI050) {
+        const std::string_view sup = l.Campo(p.cod_cta_sup);
+        const Conta* conta = v.conta_i050;
+        if (conta == nullptr || conta->nivel == 0) return;  // numero reports a level that is not a number
+        std::string& m = Nova_Mensagem(v);
+        if (conta->nivel == 1) {
+            if (sup.empty()) return;
+            m += "conta de nível 1 com conta superior ";
+            Cita(m, sup);
+            m += "; o nível 1 não tem COD_CTA_SUP";
+        } else if (sup.empty()) {
+            m += "conta de nível ";
+            Acrescenta_Numero(m, conta->nivel);
+            m += " sem conta superior (COD_CTA_SUP)";
+        } else {
+            const Conta* pai = Procura_Conta(v, sup);
+            if (pai == nullptr) {
+                m += "conta superior ";
+                Cita(m, sup);
+                m += " ausente do plano de contas antes desta linha";
+            } else if (pai->analitica) {
+                m += "conta superior ";
+                Cita(m, sup);
+                m += " é analítica; a conta superior é sintética (IND_CTA \"S\")";
+            } else if (pai->nivel != 0 && pai->nivel + 1 != conta->nivel) {
+                m += "conta superior ";
+                Cita(m, sup);
+                m += " tem nível ";
+                Acrescenta_Numero(m, pai->nivel);
+                m += "; a conta de nível ";
+                Acrescenta_Numero(m, conta->nivel);
+                m += " fica um nível abaixo da sua";
+            } else {
+                return;
+            }
+        }
+        Reporta(v, Referencia, l, p.cod_cta_sup);
+    } else if (&r == &RI051) {
+        const std::string_view centro = l.Campo(p.cod_ccus_i051);
+        if (!centro.empty() && !v.centros_i051.contains(centro)) v.centros_i051.emplace(std::string(centro), l.numero);
+        const Conta* conta = v.conta_i050;
+        if (conta == nullptr || !conta->analitica) return;  // hierarquia speaks of a synthetic one
+        const std::string_view n = conta->Natureza();
+        if (n == "01" || n == "02" || n == "03" || n == "04") return;
+        std::string& m = Nova_Mensagem(v);
+        m += "I051 sob conta de COD_NAT ";
+        Cita(m, n);
+        m += "; só contas de natureza 01 a 04 têm mapeamento referencial";
+        Reporta(v, Referencia, l);
+    } else if (&r == &RI155 || &r == &RI355 || &r == &RI250) {
+        const int campo = &r == &RI155 ? p.cod_ccus_i155 : &r == &RI355 ? p.cod_ccus_i355 : p.cod_ccus_i250;
+        const std::string_view centro = l.Campo(campo);
+        if (!centro.empty() && !v.centros.contains(centro)) Centro_Ausente(v, l.numero, l.perfil, campo, centro);
+        if (&r == &RI250) {
+            const std::string_view historico = l.Campo(p.cod_hist_pad);
+            if (!historico.empty() && !v.historicos.contains(historico)) {
+                std::string& m = Nova_Mensagem(v);
+                m += "histórico padronizado ";
+                Cita(m, historico);
+                m += " ausente da tabela de históricos (I075)";
+                Reporta(v, Referencia, l, p.cod_hist_pad);
+            }
+        }
+    } else if (&r == &RM025 || &r == &RM155 || &r == &RM355) {
+        const int cta = &r == &RM025 ? p.cod_cta_m025 : &r == &RM155 ? p.cod_cta_m155 : p.cod_cta_m355;
+        const int ccus = &r == &RM025 ? p.cod_ccus_m025 : &r == &RM155 ? p.cod_ccus_m155 : p.cod_ccus_m355;
+        Confere_Conta(v, l, cta, &r != &RM355);
+        const std::string_view centro = l.Campo(ccus);
+        if (!centro.empty() && !v.centros.contains(centro)) Centro_Ausente(v, l.numero, l.perfil, ccus, centro);
+    }
+}
+
+void Fim_Referencia(Verificador& v) { Confere_Centros_I051(v); }
+
+}  // namespace tavrel::verificacao

@@ -1,0 +1,29 @@
+// The report forms, each in its own file; relator.cpp hands each finding to its form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "verificacao.h"
+
+namespace tavrel::verificacao {
+
+// Latin-1 text as it is, or converted to UTF-8.
+void Acrescenta_Latin1(std::string& destino, std::string_view texto, bool utf8);
+// Hands the pending text over once it has grown past a piece.
+void Talvez_Esvazie(Relator& r);
+
+// forma_compilador.cpp
+void Relata_Compilador(Relator& r, const Achado& a);
+void Resumo_Compilador(Relator& r, const Resumo& resumo);
+void Regra_Compilador(Relator& r, const Regra& regra);
+// forma_json.cpp
+void Relata_Json(Relator& r, const Achado& a);
+void Resumo_Json(Relator& r, const Resumo& resumo);
+void Regra_Json(Relator& r, const Regra& regra);
+// Whether the text reads as UTF-8 throughout.
+bool Utf8_Valido(std::string_view t);
+// A JSON string of Latin-1 text (or of UTF-8 text, left as it is).
+void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8 = false);
+
+}  // namespace tavrel::verificacao

@@ -1,0 +1,161 @@
+// The state of one check: what the rules remember between lines, and how they report.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "verificacao.h"
+#include "verificacao/decimal.h"
+#include "verificacao/linha.h"
+#include "verificacao/perfis.h"
+
+namespace tavrel::verificacao {
+
+struct Conta {
+    char natureza[2] = {0, 0};
+    std::uint8_t tamanho_natureza = 0;
+    bool analitica = false;
+    bool tem_i051 = false;
+    std::uint32_t nivel = 0;  // 0: not a number
+    std::uint64_t linha = 0;  // of its first I050
+    std::string_view Natureza() const { return std::string_view(natureza, tamanho_natureza); }
+};
+
+struct Hash_Texto {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// A key and the line that first gave it.
+using Linhas_Das_Chaves = std::unordered_map<std::string, std::uint64_t, Hash_Texto, std::equal_to<>>;
+
+struct Estado_Bloco {
+    std::uint64_t linhas = 0;       // lines of its registers
+    std::uint64_t dados = 0;        // of those, neither its opening nor its closing
+    std::uint64_t linha_abertura = 0, aberturas = 0;
+    std::uint64_t linha_fechamento = 0, fechamentos = 0;
+    bool visto = false;
+    char ind_dad = 0;               // the opening's indicator
+};
+
+struct Verificador {
+    Relator& relator;
+    const Opcoes& opcoes;
+    Resumo& resumo;
+    const Perfis& perfis = Os_Perfis();
+    const Posicoes& pos = As_Posicoes();
+    Linha linha;
+    std::string mensagem;
+    const Perfil* anterior = nullptr;
+
+    // ordem
+    std::uint64_t linha_0000 = 0, vezes_0000 = 0;
+    int bloco_atual = -1;
+    std::array<Estado_Bloco, 5> blocos{};
+    std::uint64_t linha_9990 = 0, linha_9999 = 0;
+    bool primeira_avisada = false;
+
+    // hierarquia: what the last I050 said of its account (-1 unknown)
+    int i050_analitica = -1;
+    bool anterior_orfao = false;  // the last line was a child out of its parent
+
+    // totais
+    std::array<std::uint64_t, 32> por_tipo{};
+    struct Total_9900 {
+        std::uint64_t linha = 0, quantidade = 0;
+        bool legivel = false;
+    };
+    std::array<Total_9900, 32> totais_9900{};
+    std::uint64_t ultima_9900 = 0;
+
+    // contas; the cache remembers where recent codes are in the plan (its nodes never move)
+    std::unordered_map<std::string, Conta, Hash_Texto, std::equal_to<>> plano;
+    struct Lembrada {
+        std::string_view codigo;
+        const Conta* conta = nullptr;
+    };
+    std::array<Lembrada, 64> lembradas{};
+    Conta* conta_i050 = nullptr;  // the account of the last I050
+    // referencia: the cost centres the I051 use, checked when I100 has come (they precede it)
+    Linhas_Das_Chaves centros_i051;
+    bool centros_i051_conferidos = false;
+
+    // unico: the keys of the whole file, and those of the current parent (I050, I150, I350, M030)
+    Linhas_Das_Chaves centros, historicos, chaves_m025, signatarios;
+    Linhas_Das_Chaves chaves_pai;
+    std::uint64_t linha_m020 = 0;
+
+    // obrigatorio: the open parent that still lacks its children
+    std::uint64_t pai_sem_filho = 0;
+    const Perfil* perfil_pai_sem_filho = nullptr;
+    std::uint64_t i051s = 0, primeira_i051 = 0;
+
+    // lancamento: the entry being read
+    struct {
+        bool aberto = false, legivel = false, valor_legivel = false;
+        std::uint64_t linha = 0;
+        Decimal valor, debitos, creditos;
+    } lancamento;
+
+    // periodo: 0000's, as AAAAMMDD
+    bool periodo = false;
+    std::uint32_t inicio = 0, fim = 0;
+
+    // apuracao: M020's FORM_APUR ("A", "T", or 0 unknown) and the M030 seen
+    char forma_apuracao = 0;
+    std::uint32_t trimestres_vistos = 0;  // bit n: the quarter n+1 (bit 4: A00)
+    int ultimo_trimestre = 0;
+    std::uint64_t ultima_m030 = 0;
+
+    // periodos and continuidade: the last I150's end, and the final balances of the I150 before the
+    // current one and of the current one, by account and cost centre
+    std::uint32_t fim_i150 = 0;
+    std::uint64_t linha_i150 = 0, i150s = 0;
+    std::unordered_map<std::string, Decimal, Hash_Texto, std::equal_to<>> saldos_anteriores, saldos_atuais;
+
+    // codificacao: the first line with bytes beyond ASCII, and whether all such lines read as UTF-8
+    std::uint64_t primeira_nao_ascii = 0;
+    bool todas_utf8 = true;
+
+    // signatario
+    bool contador = false;
+    std::uint64_t linha_j990 = 0;
+
+    // the rules turned off, by their place in the registry
+    std::array<bool, 64> desligada{};
+
+    Verificador(Relator& r, const Opcoes& o, Resumo& s);
+};
+
+// The rules by their place in the registry (registro.cpp), which is the order they run in.
+enum Id : std::uint8_t {
+    Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
+    Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
+    Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
+    Codificacao,
+    Quantas_Regras
+};
+
+std::string& Nova_Mensagem(Verificador& v);
+// A finding about the line numbered linha, about one of its fields or (campo 0) the whole line.
+void Reporta(Verificador& v, Id regra, std::uint64_t linha, const Perfil* perfil, int campo);
+// The current line's finding.
+void Reporta(Verificador& v, Id regra, const Linha& l, int campo = 0);
+// The longest piece of a line or field a message quotes.
+constexpr size_t Maximo_Citacao = 40;
+
+// A quoted piece of the file: at most Maximo_Citacao bytes, control bytes as \xNN, so that the
+// message stays one line.
+void Cita(std::string& m, std::string_view texto);
+bool So_Digitos(std::string_view t);
+// A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
+bool Le_Data(std::string_view t, std::uint32_t& aaaammdd);
+// What each indicator validator accepts, for the message.
+std::string_view Aceitos(bool (*aceita)(std::string_view));
+// Whether the writer's validator accepts the field as it stands in the line.
+bool Aceita(const Checagem& checagem, std::string_view valor);
+
+}  // namespace tavrel::verificacao
