@@ -207,8 +207,9 @@ static void Exemplo(const char *saida, const char *entrada) {
     SEM_MENSAGEM("exemplo");
 }
 
-/* The checker on the example's file, outside any run: its one error is the I155 of the synthetic
- * account "1"; a report path that is the file itself in another spelling is refused and leaves it
+/* The checker on the example's file, outside any run: its two errors are the I155 of the synthetic
+ * account "1" and the second I051 of one account without a cost centre (an account mapped to two
+ * referential accounts names the cost centre of each); a report path that is the file itself in another spelling is refused and leaves it
  * whole; a file that is not there answers -1. None shows a message. */
 static void Verificacao(const char *saida, const char *entrada) {
     char arquivo[1024], relatorio[1024], o_proprio[1024];
@@ -216,9 +217,9 @@ static void Verificacao(const char *saida, const char *entrada) {
     Junta(arquivo, sizeof arquivo, saida, SEP "exemplo" SEP "SPEDFCONT.txt", NULL);
     Junta(relatorio, sizeof relatorio, saida, SEP "verificacao.txt", NULL);
     Junta(o_proprio, sizeof o_proprio, saida, SEP "exemplo" SEP "." SEP "SPEDFCONT.txt", NULL);
-    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), 1, "Verifica_Arquivo(exemplo)");
+    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), 2, "Verifica_Arquivo(exemplo)");
     Espera(T.Verifica_Arquivo(arquivo, entrada, o_proprio), -1, "Verifica_Arquivo(relatorio no proprio arquivo)");
-    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), 1, "Verifica_Arquivo(exemplo depois da recusa)");
+    Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), 2, "Verifica_Arquivo(exemplo depois da recusa)");
     Junta(arquivo, sizeof arquivo, saida, SEP "nao_existe.txt", NULL);
     Espera(T.Verifica_Arquivo(arquivo, entrada, relatorio), -1, "Verifica_Arquivo(nao_existe.txt)");
     SEM_MENSAGEM("Verifica_Arquivo");
