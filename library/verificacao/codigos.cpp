@@ -23,11 +23,7 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
             m += " não é ";
             m += c.constante;
         } else if (valor.size() > static_cast<size_t>(c.tamanho)) {
-            Cita(m, valor);
-            m += " tem ";
-            Acrescenta_Numero(m, valor.size());
-            m += " caracteres; o máximo é ";
-            Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+            Cita_Longo_Demais(m, valor, c.tamanho);
         } else {
             const Checagem* recusou = nullptr;
             for (const Checagem* checagem : c.checagens) {

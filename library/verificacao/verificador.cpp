@@ -68,6 +68,14 @@ void Cita(std::string& m, std::string_view texto) {
     if (cortado) m += "...";
 }
 
+void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo) {
+    Cita(m, valor);
+    m += " tem ";
+    Acrescenta_Numero(m, valor.size());
+    m += " caracteres; o máximo é ";
+    Acrescenta_Numero(m, static_cast<std::uint64_t>(maximo));
+}
+
 bool So_Digitos(std::string_view t) {
     for (const char c : t) {
         if (c < '0' || c > '9') return false;

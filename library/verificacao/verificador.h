@@ -150,6 +150,8 @@ constexpr size_t Maximo_Citacao = 40;
 // A quoted piece of the file: at most Maximo_Citacao bytes, control bytes as \xNN, so that the
 // message stays one line.
 void Cita(std::string& m, std::string_view texto);
+// The quoted field and its length against the field's size: "\"...\" tem N caracteres; o máximo é M".
+void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo);
 bool So_Digitos(std::string_view t);
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
 bool Le_Data(std::string_view t, std::uint32_t& aaaammdd);
