@@ -312,6 +312,66 @@ TEST_F(Verificacao, CasosDeVariasLinhas) {
     }
 }
 
+// A finding that only follows from another says which line caused it: a line that could not be
+// read is in no count, and a register found missing leaves its counts too high. Every finding of
+// each case, in the order they come.
+struct Caso_Consequencias {
+    std::vector<std::pair<int, std::string>> edicoes;  // as in Casos_Edicoes
+    std::vector<std::string> esperados;                 // "line [rule] text"
+};
+
+const std::vector<Caso_Consequencias> Casos_Consequencias = {
+    {{{17, "|I350|31122011"}},
+     {"17 [sintaxe] a linha não termina com \"|\": \"|I350|31122011\"",
+      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
+      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
+      "lida, não foi contada)",
+      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350 (a linha 17, que não pôde "
+      "ser lida, não foi contada)"}},
+    // An unknown register: which count it was meant for cannot be told.
+    {{{17, "|I351|31122011|"}},
+     {"17 [registro] registro \"I351\" desconhecido: não é um dos registros do FCONT",
+      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
+      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
+      "lida, não foi contada)",
+      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350"}},
+    {{{10, ""}, {18, ""}},
+     {"9 [obrigatorio] I150: I150 sem nenhum I155: cada período de saldos tem os seus",
+      "16 [obrigatorio] I350: I350 sem nenhum I355: cada data de apuração tem os seus saldos",
+      "17 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 16 (segue da falta de 2 registros; a "
+      "primeira relatada na linha 9)",
+      "51 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 51 (segue da falta de 2 registros; a "
+      "primeira relatada na linha 9)",
+      "32 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I155 (segue da falta do I155 "
+      "relatada na linha 9)",
+      "36 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I355 (segue da falta do I355 "
+      "relatada na linha 16)"}},
+    // A required register missing is known at its block's closing, before the block's count.
+    {{{26, ""}},
+     {"26 [obrigatorio] falta o registro M030, obrigatório (bloco M fechado na linha 26)",
+      "26 [totais] M990 campo 02 (QTD_LIN_M): 5 linhas informadas; o bloco M tem 4 (segue da falta de um registro "
+      "relatada na linha 26)",
+      "52 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 52 (segue da falta de um registro "
+      "relatada na linha 26)",
+      "45 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: M030 (segue da falta do M030 "
+      "relatada na linha 26)"}},
+};
+
+TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
+    for (const Caso_Consequencias& c : Casos_Consequencias) {
+        std::vector<std::string> linhas = Base;
+        for (const auto& [linha, texto] : c.edicoes) linhas[static_cast<size_t>(linha - 1)] = texto;
+        std::string conteudo;
+        for (const std::string& l : linhas) {
+            if (!l.empty()) conteudo += l + "\r\n";
+        }
+        const Resultado r = Verifica_Texto(conteudo);
+        std::vector<std::string> achados;
+        for (const auto& a : r.achados) achados.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
+        EXPECT_EQ(achados, c.esperados);
+    }
+}
+
 TEST_F(Verificacao, CadaRegraQuebradaUmaVez) {
     for (const Caso_Regra& c : Casos) {
         SCOPED_TRACE(c.regra);
