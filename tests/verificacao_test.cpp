@@ -107,7 +107,8 @@ const std::vector<std::string>& Municipios() {
 class Verificacao : public ::testing::Test {
 protected:
     fs::path dir;
-    bool com_tabelas = true;  // false: as when the tables' folder is not there
+    // The official tables the check reads; null, as when their folder is not there.
+    const verificacao::Tabelas_Oficiais* tabelas = &Tabelas();
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("tavrel_verificacao_" + std::to_string(::getpid()) + "_" +
@@ -130,7 +131,7 @@ protected:
         relator.destino = &r.relatorio;
         verificacao::Opcoes opcoes;
         if (com_municipios) opcoes.municipios = &Municipios();
-        if (com_tabelas) opcoes.tabelas = &Tabelas();
+        opcoes.tabelas = tabelas;
         opcoes.sem = std::move(sem);
         r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
         EXPECT_TRUE(verificacao::Esvazia(relator));
@@ -490,7 +491,15 @@ TEST_F(Verificacao, ContaReferencialNoPlanoDaEntidade) {
     EXPECT_EQ(achados("|I051|20||1.01.01.01.00|"),
               Lista_Texto{"5 [referencial] I051 campo 04 (COD_CTA_REF): \"1.01.01.01.00\" não está no plano referencial "
                           "da entidade 20 (plano_referencial_cosif.txt)"});
-    com_tabelas = false;
+    // A code the chart lists twice over the file's year, once analytic and once synthetic, passes.
+    verificacao::Tabelas_Oficiais outra = Tabelas();
+    std::string erro;
+    ASSERT_TRUE(verificacao::Le_Tabela("versão=1\r\n9.99|Dupla|01012011||S|9|2|1|A\r\n"
+                                       "9.99|Dupla|01012008|31122012|A|9|2|1|A\r\n",
+                                       outra.plano_referencial_pj_geral, erro)) << erro;
+    tabelas = &outra;
+    EXPECT_EQ(achados("|I051|10||9.99|"), Lista_Texto{});
+    tabelas = nullptr;
     EXPECT_EQ(achados("|I051|10||1.01.01|"), Lista_Texto{});
     EXPECT_EQ(achados("|I051|30||1.01.01|"), Lista_Texto{});
 }

@@ -132,7 +132,10 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
                 analitica = analitica || r.analitica;
             }
         }
-        for (const Vigencia& r : linhas) analitica = analitica || (!coberto && r.analitica);
+        // No row covers it, yet it counts as valid (the period precedes the chart): any version.
+        if (!coberto) {
+            for (const Vigencia& r : linhas) analitica = analitica || r.analitica;
+        }
         if (analitica) return;
     }
     std::string& m = Nova_Mensagem(v);
