@@ -80,6 +80,8 @@ constexpr Regra Registro_De_Regras[] = {
      "nenhum byte de controle (abaixo de 0x20, ou 0x7F) dentro de um campo de texto"},
     {"codificacao", Aviso, Regra_Codificacao, Fim_Codificacao, "formato", "A.2", "K",
      "arquivo em Latin-1: um arquivo cujos bytes não ASCII formam UTF-8 válido ganha um aviso"},
+    {"referencial", Erro, Regra_Referencial, nullptr, "codigos", "R-I051-REF", "K",
+     "COD_CTA_REF do I051: conta analítica do plano referencial da sua entidade (10 Receita, 20 Cosif), válida no período"},
 };
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
 

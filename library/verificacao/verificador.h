@@ -148,7 +148,7 @@ enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
     Hierarquia, Obrigatorio, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Escritor,
     Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
-    Codificacao,
+    Codificacao, Referencial,
     Quantas_Regras
 };
 
