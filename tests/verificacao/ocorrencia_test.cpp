@@ -1,0 +1,58 @@
+// The ocorrencia rules: which registers, in which order, how often, under which parent.
+// One case per finding in the tables; the tests below them look at what a table cannot show.
+#include "casos.h"
+
+namespace tavrel::teste {
+
+const Casos_Da_Familia Casos_Ocorrencia = {
+    // One line of the base file replaced, or inserted before it.
+    {
+        {"ordem", 3, true, "|I001|0|", 3},
+        {"hierarquia", 4, true, "|I051|10||1.01.01.01.00|", 4},
+        {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},
+        {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
+    },
+    // Several lines edited.
+    {
+        // M025 and its count out: the published rules do not require it, the writer does.
+        {"escritor", {{25, ""}, {45, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 51, true},
+        // No I051 at all, as QUALI_PJ 00 wants: the writer wants one after any I050.
+        {"escritor", {{5, ""}, {8, ""}, {32, ""}, {24, "|M020|00|0||||0|A|1|||"}, {19, "|I990|16|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|50|"}},
+         50, true},
+        // QUALI_PJ 00 forbids I051, and the file has two.
+        {"obrigatorio", {{24, "|M020|00|0||||0|A|1|||"}}, 24},
+        // An I150 without I155, found when the next register comes.
+        {"obrigatorio", {{10, ""}, {34, ""}, {19, "|I990|17|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 9},
+        // No M030 (nor its count): reported at the block's closing.
+        {"obrigatorio", {{26, ""}, {46, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 26},
+        // Keys that repeat, in the file or under one parent.
+        {"unico", {{8, "|I051|10||3.01.01.01.01.03.00|"}, {9, "|I051|10||3.01.01.01.01.04.00|\r\n|I150|01012011|31122011|"}}, 9},
+        {"unico", {{21, "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\r\n"
+                        "|J930|Maria Souza|52998224725|Contadora|900|BA-012345/O-6|"}}, 22},
+        {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I100|01012011|20|Comercial|\r\n|I100|01012011|20|Outro|"}}, 5},
+        {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I075|001|Venda|\r\n|I075|001|Compra|"}}, 5},
+        {"unico", {{25, "|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|\r\n|M025|1.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
+        {"unico", {{18, "|I355|3.01||150,00|C|\r\n|I355|3.01||0,00|C|"}}, 19},
+    },
+};
+
+namespace {
+
+TEST_F(Verificacao, CasosOcorrencia) { Confere_Casos(Casos_Ocorrencia, "ocorrencia"); }
+
+// Every orphan of a run is reported, not only the first; a child that follows an orphan parent has
+// its parent line and is not.
+TEST_F(Verificacao, CadaOrfaoDeUmaSequencia) {
+    std::vector<std::string> linhas = Base;
+    linhas[16] = "|I355|3.01||150,00|C|";  // the I350 out: its two I355 lines hang under an I250
+    linhas.insert(linhas.begin() + 18, "|I356|1.01|0,00|C|");
+    const Resultado r = Verifica_Texto(Junta(linhas));
+    std::vector<std::uint64_t> orfaos;
+    for (const auto& a : r.achados) {
+        if (a.regra == "hierarquia") orfaos.push_back(a.linha);
+    }
+    EXPECT_EQ(orfaos, (std::vector<std::uint64_t>{17, 18})) << Lista(r.achados);
+}
+
+}  // namespace
+}  // namespace tavrel::teste

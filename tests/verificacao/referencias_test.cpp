@@ -1,0 +1,39 @@
+// The referencias rules: codes that must name what the file defines.
+// One case per finding in the tables; the tests below them look at what a table cannot show.
+#include "casos.h"
+
+namespace tavrel::teste {
+
+const Casos_Da_Familia Casos_Referencias = {
+    // One line of the base file replaced, or inserted before it.
+    {
+        {"conta", 10, false, "|I155|3.01||0,00|D|150,00|0,00|150,00|D|", 10},
+        {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
+    },
+    // Several lines edited.
+    {
+        // Parents: level 1 without one, the parent synthetic and one level up.
+        {"referencia", {{3, "|I050|01012011|01|S|1|1|0|ATIVO|"}}, 3},
+        {"referencia", {{4, "|I050|01012011|01|A|3|1.01|1|Caixa|"}}, 4},
+        {"referencia", {{4, "|I050|01012011|01|A|2|1.01||Caixa|"}}, 4},
+        {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|05|A|2|3.00|3|Outras|"},
+                        {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 8},
+        // An I051 only under natures 01 to 04.
+        {"referencia", {{8, "|I051|10||3.01.01.01.01.03.00|\r\n|I050|01012011|05|A|2|3.02|3|Compensação|\r\n|I051|10||3.01.01.01.01.03.00|"}}, 10},
+        // Cost centres: an I051's, known only once the I100 are read; an I250's; history codes.
+        {"referencia", {{5, "|I051|10|7|1.01.01.01.00|"}}, 5},
+        {"referencia", {{12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}}, 12},
+        {"referencia", {{12, "|I250|1.01||100,00|D|NF 1|001|Venda||"}}, 12},
+        // Block M's accounts: in the chart, analytic, of the register's kind.
+        {"referencia", {{25, "|M025|1.02||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+        {"referencia", {{25, "|M025|3.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+        {"referencia", {{25, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+    },
+};
+
+namespace {
+
+TEST_F(Verificacao, CasosReferencias) { Confere_Casos(Casos_Referencias, "referencias"); }
+
+}  // namespace
+}  // namespace tavrel::teste
