@@ -56,6 +56,17 @@ std::string Base_Com(const std::vector<std::pair<int, std::string>>& edicoes) {
     return conteudo;
 }
 
+std::string Base_Com(const Caso_Regra& caso) {
+    std::vector<std::string> linhas = Base;
+    const auto onde = linhas.begin() + (caso.linha - 1);
+    if (caso.insere) {
+        linhas.insert(onde, caso.texto);
+    } else {
+        *onde = caso.texto;
+    }
+    return Junta(linhas);
+}
+
 bool Acumula(void* destino, std::string_view texto) {
     *static_cast<std::string*>(destino) += texto;
     return true;
@@ -90,14 +101,7 @@ void Verificacao::Confere_Casos(const Casos_Da_Familia& casos, std::string_view 
     for (const Caso_Regra& c : casos.uma_linha) {
         SCOPED_TRACE(c.regra);
         EXPECT_EQ(verificacao::Procura_Regra(c.regra)->familia, familia);
-        std::vector<std::string> linhas = Base;
-        const auto onde = linhas.begin() + (c.linha - 1);
-        if (c.insere) {
-            linhas.insert(onde, c.texto);
-        } else {
-            *onde = c.texto;
-        }
-        const Resultado r = Verifica_Texto(Junta(linhas));
+        const Resultado r = Verifica_Texto(Base_Com(c));
         ASSERT_FALSE(r.achados.empty());
         EXPECT_EQ(r.achados[0].linha, c.esperada) << Lista(r.achados);
         EXPECT_EQ(r.achados[0].regra, c.regra) << Lista(r.achados);

@@ -31,6 +31,9 @@ extern const std::vector<std::string> Base;
 std::string Junta(const std::vector<std::string>& linhas, std::string_view fim = "\r\n");
 // Base with some of its lines replaced (line from 1, its new text; "" deletes it), CR LF ends.
 std::string Base_Com(const std::vector<std::pair<int, std::string>>& edicoes);
+struct Caso_Regra;
+// Base with a case's line in place (or inserted before it), CR LF ends.
+std::string Base_Com(const Caso_Regra& caso);
 
 struct Achado_Lido {
     std::uint64_t linha;

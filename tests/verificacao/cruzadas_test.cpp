@@ -86,13 +86,7 @@ const std::vector<Caso_Consequencias> Casos_Consequencias = {
 
 TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
     for (const Caso_Consequencias& c : Casos_Consequencias) {
-        std::vector<std::string> linhas = Base;
-        for (const auto& [linha, texto] : c.edicoes) linhas[static_cast<size_t>(linha - 1)] = texto;
-        std::string conteudo;
-        for (const std::string& l : linhas) {
-            if (!l.empty()) conteudo += l + "\r\n";
-        }
-        const Resultado r = Verifica_Texto(conteudo);
+        const Resultado r = Verifica_Texto(Base_Com(c.edicoes));
         std::vector<std::string> achados;
         for (const auto& a : r.achados) achados.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
         EXPECT_EQ(achados, c.esperados);

@@ -48,17 +48,10 @@ TEST_F(Verificacao, TodaRegraTemUmCaso) {
 // (what follows from the break may still come from them).
 TEST_F(Verificacao, RegraDesligadaNaoRelataNemConta) {
     for (const Familia& f : Familias) {
-    for (const Caso_Regra& c : f.casos->uma_linha) {
+        for (const Caso_Regra& c : f.casos->uma_linha) {
             SCOPED_TRACE(c.regra);
-            std::vector<std::string> linhas = Base;
-            const auto onde = linhas.begin() + (c.linha - 1);
-            if (c.insere) {
-                linhas.insert(onde, c.texto);
-            } else {
-                *onde = c.texto;
-            }
-            const Resultado ligada = Verifica_Texto(Junta(linhas));
-            const Resultado r = Verifica_Texto(Junta(linhas), true, {c.regra});
+            const Resultado ligada = Verifica_Texto(Base_Com(c));
+            const Resultado r = Verifica_Texto(Base_Com(c), true, {c.regra});
             EXPECT_EQ(std::count_if(r.achados.begin(), r.achados.end(), [&](const auto& a) { return a.regra == c.regra; }), 0)
                 << Lista(r.achados);
             EXPECT_EQ(r.resumo.erros + r.resumo.avisos, r.achados.size());
