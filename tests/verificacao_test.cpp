@@ -308,9 +308,13 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
     // December unless an event.
     {"situacao", {{1, "|0000|LALU|02012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927408|||0|"}, {9, "|I150|02012011|31122011|"}}, 1, true},
     {"situacao", {{1, "|0000|LALU|01012011|30122011|Empresa Teste Ltda|11222333000181|BA||2927408|||0|"}, {9, "|I150|01012011|30122011|"}, {17, "|I350|30122011|"}}, 1, true},
-    // No I350 on the day the annual assessment ends.
-    {"resultado", {{17, ""}, {18, ""}, {37, ""}, {38, ""}, {19, "|I990|16|"}, {49, "|9900|9900|21|"}, {52, "|9990|24|"},
-                   {53, "|9999|49|"}}, 24, true},
+    // Quarterly assessment with the I350 of three quarters: the fourth's is missing.
+    {"resultado", {{17, "|I350|31032011|\r\n|I355|3.01||150,00|C|\r\n|I350|30062011|\r\n|I355|3.01||150,00|C|\r\n"
+                        "|I350|30092011|"},
+                   {19, "|I990|22|"}, {24, "|M020|10|0||||0|T|1|||"},
+                   {26, "|M030|T01|150,00|C|\r\n|M030|T02|150,00|C|\r\n|M030|T03|150,00|C|\r\n|M030|T04|150,00|C|"},
+                   {27, "|M990|8|"}, {37, "|9900|I350|3|"}, {38, "|9900|I355|3|"}, {46, "|9900|M030|4|"}, {53, "|9999|60|"}},
+     33, true},
 };
 
 TEST_F(Verificacao, CasosDeVariasLinhas) {
@@ -543,9 +547,15 @@ std::vector<std::string> Trimestral(const std::string& fim = "31122011", const s
     return Recontado(r);
 }
 
-TEST_F(Verificacao, ApuracaoTrimestralNaoTemAchados) {
+// Assessment dates and taxation parameters that agree, quarterly and annual; a file without any I350
+// (a conditional register) is not judged by its M030.
+TEST_F(Verificacao, ApuracoesLegaisNaoTemAchados) {
     ASSERT_EQ(Recontado(Base), Base);
+    std::vector<std::string> sem_i350;
+    std::copy_if(Base.begin(), Base.end(), std::back_inserter(sem_i350),
+                 [](const std::string& l) { return !l.starts_with("|I350|") && !l.starts_with("|I355|"); });
     const std::vector<std::vector<std::string>> arquivos = {
+        Recontado(sem_i350),
         Trimestral(),
         Trimestral("31122011", "", "1", ""),
         // Quarterly forms admit presumed and inactive quarters, arbitrated ones with the form of taxation.

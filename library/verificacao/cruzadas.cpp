@@ -670,8 +670,10 @@ void Regra_Encerramento(Verificador& v, const Linha& l) {
     for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, apuracao[0], data, linha);
 }
 
+// A file without any I350 is not judged: the register is conditional, and which files must carry it
+// is unsettled; one that has them has them on every assessment date.
 void Regra_Resultado(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM030) || !v.periodo || !v.datas_i350_conferidas) return;
+    if (!l.completa || !l.E(leiautes::RM030) || !v.periodo || !v.datas_i350_conferidas || v.datas_i350.empty()) return;
     const std::string_view per = l.Campo(v.pos.ind_per);
     std::uint32_t fim = 0;
     if (v.forma_apuracao == 'A' && per == "A00") {
