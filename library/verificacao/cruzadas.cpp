@@ -523,8 +523,10 @@ bool Vetor_Legivel(std::string_view vetor) {
 
 }  // namespace
 
-void Regra_Tributacao(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM020) || l.Campo(v.pos.form_apur) != "A") return;
+namespace {
+
+void Confere_Tributacao(Verificador& v, const Linha& l) {
+    if (l.Campo(v.pos.form_apur) != "A") return;
     const std::string_view forma = l.Campo(v.pos.form_tribut), vetor = l.Campo(v.pos.form_trib_tri);
     if (forma == "3" || forma == "4") {
         std::string& m = Nova_Mensagem(v);
@@ -546,8 +548,7 @@ void Regra_Tributacao(Verificador& v, const Linha& l) {
     Reporta(v, Tributacao, l, v.pos.form_trib_tri);
 }
 
-void Regra_Trimestres(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM020)) return;
+void Confere_Trimestres(Verificador& v, const Linha& l) {
     const std::string_view vetor = l.Campo(v.pos.form_trib_tri);
     if (!Vetor_Legivel(vetor)) return;
     // The quarter codes each taxation form admits: real (1); arbitrated (2) where the form has it;
@@ -584,8 +585,7 @@ void Regra_Trimestres(Verificador& v, const Linha& l) {
     }
 }
 
-void Regra_Arbitrado(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM020)) return;
+void Confere_Arbitrado(Verificador& v, const Linha& l) {
     const std::string_view forma = l.Campo(v.pos.form_tribut), trimestres = l.Campo(v.pos.trim_luc_arb);
     std::string& m = Nova_Mensagem(v);
     if ((forma == "2" || forma == "4") && trimestres.empty()) {
@@ -608,6 +608,17 @@ void Regra_Arbitrado(Verificador& v, const Linha& l) {
     Reporta(v, Arbitrado, l, v.pos.trim_luc_arb);
 }
 
+}  // namespace
+
+// M020's taxation parameters, read once for tributacao, trimestres and arbitrado: each line passes
+// every rule of the registry, and these three only ever look at M020.
+void Regra_Tributacao(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.E(leiautes::RM020)) return;
+    Confere_Tributacao(v, l);
+    Confere_Trimestres(v, l);
+    Confere_Arbitrado(v, l);
+}
+
 namespace {
 
 // 0000's dates when both read and come in order (else data and periodo speak of them).
@@ -616,11 +627,8 @@ bool Datas_Do_0000(const Verificador& v, const Linha& l, std::uint32_t& inicio, 
            Le_Data(l.Campo(v.pos.dt_fin_0000), fim) && inicio <= fim;
 }
 
-}  // namespace
-
-void Regra_Ano(Verificador& v, const Linha& l) {
-    std::uint32_t inicio = 0, fim = 0;
-    if (!Datas_Do_0000(v, l, inicio, fim) || inicio / 10000 == fim / 10000) return;
+void Confere_Ano(Verificador& v, const Linha& l, std::uint32_t inicio, std::uint32_t fim) {
+    if (inicio / 10000 == fim / 10000) return;
     std::string& m = Nova_Mensagem(v);
     m += "o período vai de ";
     Acrescenta_Data(m, inicio);
@@ -630,9 +638,8 @@ void Regra_Ano(Verificador& v, const Linha& l) {
     Reporta(v, Ano, l, v.pos.dt_fin_0000);
 }
 
-void Regra_Situacao(Verificador& v, const Linha& l) {
-    std::uint32_t inicio = 0, fim = 0;
-    if (!Datas_Do_0000(v, l, inicio, fim) || inicio / 10000 != fim / 10000) return;
+void Confere_Situacao(Verificador& v, const Linha& l, std::uint32_t inicio, std::uint32_t fim) {
+    if (inicio / 10000 != fim / 10000) return;  // ano's finding
     if (l.Campo(v.pos.ind_ini_per) == "0" && inicio % 10000 != 101) {
         std::string& m = Nova_Mensagem(v);
         m += "o período começa em ";
@@ -650,9 +657,31 @@ void Regra_Situacao(Verificador& v, const Linha& l) {
     }
 }
 
+}  // namespace
+
+// 0000's period, read once for ano and situacao.
+void Regra_Ano(Verificador& v, const Linha& l) {
+    std::uint32_t inicio = 0, fim = 0;
+    if (!Datas_Do_0000(v, l, inicio, fim)) return;
+    Confere_Ano(v, l, inicio, fim);
+    Confere_Situacao(v, l, inicio, fim);
+}
+
+namespace {
+
+void Confere_Resultado(Verificador& v, const Linha& l);
+
+}  // namespace
+
+// The assessment dates, for encerramento (the I350 judged once M020 tells the assessment) and
+// resultado (each M030 against the I350).
 void Regra_Encerramento(Verificador& v, const Linha& l) {
     using namespace leiautes;
     if (!l.completa) return;
+    if (l.E(RM030)) {
+        Confere_Resultado(v, l);
+        return;
+    }
     const char forma = v.datas_i350_conferidas ? v.forma_apuracao : 0;
     if (l.E(RI350)) {
         std::uint32_t data = 0;
@@ -672,8 +701,10 @@ void Regra_Encerramento(Verificador& v, const Linha& l) {
 
 // A file without any I350 is not judged: the register is conditional, and which files must carry it
 // is unsettled; one that has them has them on every assessment date.
-void Regra_Resultado(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM030) || !v.periodo || !v.datas_i350_conferidas || v.datas_i350.empty()) return;
+namespace {
+
+void Confere_Resultado(Verificador& v, const Linha& l) {
+    if (!v.periodo || !v.datas_i350_conferidas || v.datas_i350.empty()) return;
     const std::string_view per = l.Campo(v.pos.ind_per);
     std::uint32_t fim = 0;
     if (v.forma_apuracao == 'A' && per == "A00") {
@@ -691,5 +722,7 @@ void Regra_Resultado(Verificador& v, const Linha& l) {
     m += ", o fim deste período de apuração: os saldos de resultado antes do encerramento vêm na data de cada apuração";
     Reporta(v, Resultado, l, v.pos.ind_per);
 }
+
+}  // namespace
 
 }  // namespace tavrel::verificacao

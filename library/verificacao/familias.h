@@ -61,13 +61,10 @@ void Fim_Signatario(Verificador&);
 // codigos.cpp: codes of the tables the layout itself lists
 void Regra_Codigo(Verificador&, const Linha&);
 
-// cruzadas.cpp: the taxation parameters of M020, 0000's period, the assessment dates
+// cruzadas.cpp: the taxation parameters of M020 (with trimestres and arbitrado), 0000's period (with
+// situacao), the assessment dates (with resultado)
 void Regra_Tributacao(Verificador&, const Linha&);
-void Regra_Trimestres(Verificador&, const Linha&);
-void Regra_Arbitrado(Verificador&, const Linha&);
 void Regra_Ano(Verificador&, const Linha&);
-void Regra_Situacao(Verificador&, const Linha&);
 void Regra_Encerramento(Verificador&, const Linha&);
-void Regra_Resultado(Verificador&, const Linha&);
 
 }  // namespace tavrel::verificacao

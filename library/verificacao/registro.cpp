@@ -84,18 +84,20 @@ constexpr Regra Registro_De_Regras[] = {
      "IND_LCTO do I200, QUALI_PJ e FORM_TRIB_TRI do M020 nas tabelas do leiaute"},
     {"tributacao", Erro, Regra_Tributacao, nullptr, "cruzadas", "R-M020-TRIB, R-M020-VETOR, C.3, C.4", "K",
      "FORM_TRIBUT 3 e 4 e os códigos 3 e 4 de FORM_TRIB_TRI só na apuração trimestral"},
-    {"trimestres", Aviso, Regra_Trimestres, nullptr, "cruzadas", "R-M020-VETOR", "K",
+    // trimestres and arbitrado are judged in tributacao's reading of M020, situacao in ano's of 0000,
+    // resultado in encerramento's of M030: one call a line for each group.
+    {"trimestres", Aviso, nullptr, nullptr, "cruzadas", "R-M020-VETOR", "K",
      "FORM_TRIB_TRI: 0 só nos trimestres fora do período do 0000, os outros conforme FORM_TRIBUT"},
-    {"arbitrado", Aviso, Regra_Arbitrado, nullptr, "cruzadas", "R-M020-ARB", "K",
+    {"arbitrado", Aviso, nullptr, nullptr, "cruzadas", "R-M020-ARB", "K",
      "TRIM_LUC_ARB, de 4 posições, preenchido com FORM_TRIBUT 2 ou 4, vazio com 1 ou 3"},
     {"ano", Erro, Regra_Ano, nullptr, "cruzadas", "R-0000-DATAS, A.1", "K",
      "o período do 0000 fica num só ano-calendário"},
-    {"situacao", Aviso, Regra_Situacao, nullptr, "cruzadas", "R-0000-DATAS, C.5, C.6", "K",
+    {"situacao", Aviso, nullptr, nullptr, "cruzadas", "R-0000-DATAS, C.5, C.6", "K",
      "o período do 0000 começa em 1 de janeiro salvo IND_SIT_INI_PER diferente de 0, e termina em 31 de "
      "dezembro salvo IND_SIT_ESP"},
     {"encerramento", Erro, Regra_Encerramento, nullptr, "cruzadas", "R-I350-DATA", "V",
      "I350 só nas datas de apuração: o fim do período do 0000 na anual, o fim de cada trimestre na trimestral"},
-    {"resultado", Aviso, Regra_Resultado, nullptr, "cruzadas", "R-I350-DATA, D.8", "K",
+    {"resultado", Aviso, nullptr, nullptr, "cruzadas", "R-I350-DATA, D.8", "K",
      "cada M030 tem um I350 na data em que o seu período de apuração termina"},
 };
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
