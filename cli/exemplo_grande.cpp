@@ -45,7 +45,7 @@ void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
                "|I051|10||1.01.01.01.00|\n"
                "|I050|01012011|04|S|1|3||RESULTADO|\n"
                "|I050|01012011|04|A|2|3.01|3|Receita de vendas|\n"
-               "|I051|10||3.01.01.01.01|\n"
+               "|I051|10||3.01.01.01.01.03.00|\n"
                "|I150|01/01/2011|31/12/2011|\n",
                saida);
     // Only the balance-sheet account has a period balance; revenue's is in I355.

@@ -33,7 +33,7 @@ const std::vector<std::string> Base = {
     "|I051|10||1.01.01.01.00|",  // 5
     "|I050|01012011|04|S|1|3||RESULTADO|",
     "|I050|01012011|04|A|2|3.01|3|Receitas|",
-    "|I051|10||3.01.01.01.01|",
+    "|I051|10||3.01.01.01.01.03.00|",
     "|I150|01012011|31122011|",
     "|I155|1.01||0,00|D|150,00|0,00|150,00|D|",  // 10
     "|I200|1|15012011|100,00|X|",
@@ -107,6 +107,8 @@ const std::vector<std::string>& Municipios() {
 class Verificacao : public ::testing::Test {
 protected:
     fs::path dir;
+    // The official tables the check reads; null, as when their folder is not there.
+    const verificacao::Tabelas_Oficiais* tabelas = &Tabelas();
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("tavrel_verificacao_" + std::to_string(::getpid()) + "_" +
@@ -129,7 +131,7 @@ protected:
         relator.destino = &r.relatorio;
         verificacao::Opcoes opcoes;
         if (com_municipios) opcoes.municipios = &Municipios();
-        opcoes.tabelas = &Tabelas();
+        opcoes.tabelas = tabelas;
         opcoes.sem = std::move(sem);
         r.leitura = verificacao::Verifica(nome, opcoes, relator, r.resumo);
         EXPECT_TRUE(verificacao::Esvazia(relator));
@@ -221,6 +223,7 @@ const std::vector<Caso_Regra> Casos = {
     {"periodos", 9, false, "|I150|02012011|31122011|", 9},
     {"casas", 12, false, "|I250|1.01||100,000|D|NF 1||Venda||", 12},
     {"controle", 12, false, "|I250|1.01||100,00|D|NF\x01 1||Venda||", 12},
+    {"referencial", 5, false, "|I051|10||1.01.01.99.00|", 5},
     {"movimento", 28, false, "|9001|1|", 28},
     {"codigo", 24, false, "|M020|30|0||||0|A|1|||", 24},
     {"tributacao", 24, false, "|M020|10|0||||0|A|3|||", 24},
@@ -253,7 +256,7 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
     // No M030 (nor its count): reported at the block's closing.
     {"obrigatorio", {{26, ""}, {46, ""}, {27, "|M990|4|"}, {49, "|9900|9900|22|"}, {52, "|9990|25|"}, {53, "|9999|51|"}}, 26},
     // Keys that repeat, in the file or under one parent.
-    {"unico", {{8, "|I051|10||3.01.01.01.01|"}, {9, "|I051|10||3.01.01.01.02|\r\n|I150|01012011|31122011|"}}, 9},
+    {"unico", {{8, "|I051|10||3.01.01.01.01.03.00|"}, {9, "|I051|10||3.01.01.01.01.04.00|\r\n|I150|01012011|31122011|"}}, 9},
     {"unico", {{21, "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\r\n"
                     "|J930|Maria Souza|52998224725|Contadora|900|BA-012345/O-6|"}}, 22},
     {"unico", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I100|01012011|20|Comercial|\r\n|I100|01012011|20|Outro|"}}, 5},
@@ -267,7 +270,7 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
     {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|05|A|2|3.00|3|Outras|"},
                     {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 8},
     // An I051 only under natures 01 to 04.
-    {"referencia", {{8, "|I051|10||3.01.01.01.01|\r\n|I050|01012011|05|A|2|3.02|3|Compensação|\r\n|I051|10||3.01.01.01.01|"}}, 10},
+    {"referencia", {{8, "|I051|10||3.01.01.01.01.03.00|\r\n|I050|01012011|05|A|2|3.02|3|Compensação|\r\n|I051|10||3.01.01.01.01.03.00|"}}, 10},
     // Cost centres: an I051's, known only once the I100 are read; an I250's; history codes.
     {"referencia", {{5, "|I051|10|7|1.01.01.01.00|"}}, 5},
     {"referencia", {{12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}}, 12},
@@ -294,6 +297,12 @@ const std::vector<Caso_Edicoes> Casos_Edicoes = {
                       {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
                            "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
     {"tabela", {{5, "|I051|30||1.01.01.01.00|"}}, 5},
+    // An I051's referential account: a synthetic one; one whose rows ended before the file's year;
+    // a code of the Receita's chart under the Banco Central's entity; none at all.
+    {"referencial", {{8, "|I051|10||3.01.01.01.01|"}}, 8},
+    {"referencial", {{5, "|I051|10||1.01.03.01.00|"}}, 5},
+    {"referencial", {{5, "|I051|20||1.01.01.01.00|"}}, 5},
+    {"referencial", {{8, "|I051|10|||"}}, 8},
     // Codes the writer's loose reading lets through: punctuation in the entry type, a quarter
     // vector too short.
     {"codigo", {{11, "|I200|1|15012011|100,00|X!|"}}, 11},
@@ -338,6 +347,66 @@ TEST_F(Verificacao, CasosDeVariasLinhas) {
             << Lista(r.achados);
         EXPECT_EQ(da_regra[0].linha, c.esperada) << Lista(r.achados);
         EXPECT_EQ(da_regra[0].gravidade, c.aviso ? "aviso" : "erro");
+    }
+}
+
+// A finding that only follows from another says which line caused it: a line that could not be
+// read is in no count, and a register found missing leaves its counts too high. Every finding of
+// each case, in the order they come.
+struct Caso_Consequencias {
+    std::vector<std::pair<int, std::string>> edicoes;  // as in Casos_Edicoes
+    std::vector<std::string> esperados;                 // "line [rule] text"
+};
+
+const std::vector<Caso_Consequencias> Casos_Consequencias = {
+    {{{17, "|I350|31122011"}},
+     {"17 [sintaxe] a linha não termina com \"|\": \"|I350|31122011\"",
+      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
+      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
+      "lida, não foi contada)",
+      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350 (a linha 17, que não pôde "
+      "ser lida, não foi contada)"}},
+    // An unknown register: which count it was meant for cannot be told.
+    {{{17, "|I351|31122011|"}},
+     {"17 [registro] registro \"I351\" desconhecido: não é um dos registros do FCONT",
+      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
+      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
+      "lida, não foi contada)",
+      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350"}},
+    {{{10, ""}, {18, ""}},
+     {"9 [obrigatorio] I150: I150 sem nenhum I155: cada período de saldos tem os seus",
+      "16 [obrigatorio] I350: I350 sem nenhum I355: cada data de apuração tem os seus saldos",
+      "17 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 16 (segue da falta de 2 registros; a "
+      "primeira relatada na linha 9)",
+      "51 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 51 (segue da falta de 2 registros; a "
+      "primeira relatada na linha 9)",
+      "32 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I155 (segue da falta do I155 "
+      "relatada na linha 9)",
+      "36 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I355 (segue da falta do I355 "
+      "relatada na linha 16)"}},
+    // A required register missing is known at its block's closing, before the block's count.
+    {{{26, ""}},
+     {"26 [obrigatorio] falta o registro M030, obrigatório (bloco M fechado na linha 26)",
+      "26 [totais] M990 campo 02 (QTD_LIN_M): 5 linhas informadas; o bloco M tem 4 (segue da falta de um registro "
+      "relatada na linha 26)",
+      "52 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 52 (segue da falta de um registro "
+      "relatada na linha 26)",
+      "45 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: M030 (segue da falta do M030 "
+      "relatada na linha 26)"}},
+};
+
+TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
+    for (const Caso_Consequencias& c : Casos_Consequencias) {
+        std::vector<std::string> linhas = Base;
+        for (const auto& [linha, texto] : c.edicoes) linhas[static_cast<size_t>(linha - 1)] = texto;
+        std::string conteudo;
+        for (const std::string& l : linhas) {
+            if (!l.empty()) conteudo += l + "\r\n";
+        }
+        const Resultado r = Verifica_Texto(conteudo);
+        std::vector<std::string> achados;
+        for (const auto& a : r.achados) achados.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
+        EXPECT_EQ(achados, c.esperados);
     }
 }
 
@@ -486,6 +555,44 @@ TEST_F(Verificacao, IncomumMasLegalNaoTemAchados) {
     EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
 }
 
+// The referential account of an I051 against the chart of its entity: what the finding says of
+// each fault, an analytic account of the Banco Central's chart under its entity, and no table
+// rule at all without the tables.
+TEST_F(Verificacao, ContaReferencialNoPlanoDaEntidade) {
+    const auto achados = [&](const std::string& i051) {
+        std::vector<std::string> linhas = Base;
+        linhas[4] = i051;
+        std::vector<std::string> r;
+        for (const auto& a : Verifica_Texto(Junta(linhas)).achados) r.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
+        return r;
+    };
+    using Lista_Texto = std::vector<std::string>;
+    EXPECT_EQ(achados("|I051|20||11110006|"), Lista_Texto{});
+    EXPECT_EQ(achados("|I051|10||1.01.01.99.00|"),
+              Lista_Texto{"5 [referencial] I051 campo 04 (COD_CTA_REF): \"1.01.01.99.00\" não está no plano referencial "
+                          "da entidade 10 (plano_referencial_pj_geral.txt)"});
+    EXPECT_EQ(achados("|I051|10||1.01.03.01.00|"),
+              Lista_Texto{"5 [referencial] I051 campo 04 (COD_CTA_REF): \"1.01.03.01.00\" não vale no período do "
+                          "arquivo, pelo plano referencial da entidade 10 (plano_referencial_pj_geral.txt)"});
+    EXPECT_EQ(achados("|I051|10||1.01.01|"),
+              Lista_Texto{"5 [referencial] I051 campo 04 (COD_CTA_REF): \"1.01.01\" é conta sintética do plano "
+                          "referencial da entidade 10 (plano_referencial_pj_geral.txt): o I051 aponta uma conta analítica"});
+    EXPECT_EQ(achados("|I051|20||1.01.01.01.00|"),
+              Lista_Texto{"5 [referencial] I051 campo 04 (COD_CTA_REF): \"1.01.01.01.00\" não está no plano referencial "
+                          "da entidade 20 (plano_referencial_cosif.txt)"});
+    // A code the chart lists twice over the file's year, once analytic and once synthetic, passes.
+    verificacao::Tabelas_Oficiais outra = Tabelas();
+    std::string erro;
+    ASSERT_TRUE(verificacao::Le_Tabela("versão=1\r\n9.99|Dupla|01012011||S|9|2|1|A\r\n"
+                                       "9.99|Dupla|01012008|31122012|A|9|2|1|A\r\n",
+                                       outra.plano_referencial_pj_geral, erro)) << erro;
+    tabelas = &outra;
+    EXPECT_EQ(achados("|I051|10||9.99|"), Lista_Texto{});
+    tabelas = nullptr;
+    EXPECT_EQ(achados("|I051|10||1.01.01|"), Lista_Texto{});
+    EXPECT_EQ(achados("|I051|30||1.01.01|"), Lista_Texto{});
+}
+
 // The lines with every count of blocks I, J, M and 9 made right again, the 9900 lines in the order
 // their registers first come.
 std::vector<std::string> Recontado(const std::vector<std::string>& linhas) {
@@ -601,7 +708,9 @@ TEST_F(Verificacao, ApuracaoTrimestralFora) {
         EXPECT_EQ(r.achados[0].regra, c.regra) << Lista(r.achados);
         EXPECT_EQ(r.achados[0].linha, static_cast<std::uint64_t>(onde - c.linhas.begin() + 1)) << Lista(r.achados);
         EXPECT_EQ(r.achados[0].gravidade, c.aviso ? "aviso" : "erro");
-        if (c.aviso) EXPECT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+        if (c.aviso) {
+            EXPECT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+        }
     }
 }
 

@@ -25,11 +25,7 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
             m += " não é ";
             m += c.constante;
         } else if (valor.size() > static_cast<size_t>(c.tamanho)) {
-            Cita(m, valor);
-            m += " tem ";
-            Acrescenta_Numero(m, valor.size());
-            m += " caracteres; o máximo é ";
-            Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+            Cita_Longo_Demais(m, valor, c.tamanho);
         } else {
             const Checagem* recusou = nullptr;
             for (const Checagem* checagem : c.checagens) {
@@ -103,6 +99,58 @@ void Regra_Tabela(Verificador& v, const Linha& l) {
     } else if (&r == &RJ930) {
         Confere_Tabela(v, l, p.cod_assin, t.qualificacao_assinante, "qualificações de assinante");
     }
+}
+
+// An I051 maps its account to an account of the referential chart its entity keeps: the Receita's
+// (10) or the Banco Central's Cosif (20). The mapping feeds balances and results into the chart's
+// lines, so it must name an analytic account that exists in the file's period. An entity of
+// neither chart is tabela's finding.
+void Regra_Referencial(Verificador& v, const Linha& l) {
+    if (!l.completa || v.opcoes.tabelas == nullptr || !l.E(leiautes::RI051)) return;
+    const Tabelas_Oficiais& t = *v.opcoes.tabelas;
+    const std::string_view entidade = l.Campo(v.pos.cod_ent_ref);
+    const Tabela_Oficial* plano = entidade == "10"   ? &t.plano_referencial_pj_geral
+                                  : entidade == "20" ? &t.plano_referencial_cosif
+                                                     : nullptr;
+    if (plano == nullptr) return;
+    const int campo = v.pos.cod_cta_ref_i051;
+    const std::string_view codigo = l.Campo(campo);
+    // Before 0000 has given the period, a code of the chart in any of its versions passes.
+    const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
+    const Validade validade = plano->Consulta(codigo, inicio, fim);
+    bool analitica = false;
+    if (validade == Validade::Valido) {
+        // The chart may hold one code twice over the same years, once analytic and once synthetic
+        // (an account split in a new version): any analytic row that covers the period will do.
+        const std::vector<Vigencia>& linhas = plano->codigos.find(std::string(codigo))->second;
+        bool coberto = false;
+        for (const Vigencia& r : linhas) {
+            if (r.inicio <= inicio && fim <= r.fim) {
+                coberto = true;
+                analitica = analitica || r.analitica;
+            }
+        }
+        // No row covers it, yet it counts as valid (the period precedes the chart): any version.
+        if (!coberto) {
+            for (const Vigencia& r : linhas) analitica = analitica || r.analitica;
+        }
+        if (analitica) return;
+    }
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, codigo);
+    if (validade == Validade::Ausente) {
+        m += " não está no plano referencial da entidade ";
+    } else if (validade == Validade::Fora_Da_Vigencia) {
+        m += " não vale no período do arquivo, pelo plano referencial da entidade ";
+    } else {
+        m += " é conta sintética do plano referencial da entidade ";
+    }
+    m += entidade;
+    m += " (";
+    m += plano->arquivo;
+    m += ')';
+    if (validade == Validade::Valido) m += ": o I051 aponta uma conta analítica";
+    Reporta(v, Referencial, l, campo);
 }
 
 }  // namespace tavrel::verificacao

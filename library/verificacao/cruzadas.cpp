@@ -18,7 +18,8 @@ static bool Le_Contagem(std::string_view t, std::uint64_t& n) {
     return true;
 }
 
-static void Confere_Contagem(Verificador& v, const Linha& l, std::uint64_t esperado, std::string_view o_que) {
+static void Confere_Contagem(Verificador& v, const Linha& l, std::uint64_t esperado, std::string_view o_que,
+                             const Ocorrencias& nao_lidas, const Ocorrencias& faltas) {
     std::uint64_t n = 0;
     if (!Le_Contagem(l.Campo(v.pos.qtd_lin), n) || n == esperado) return;
     std::string& m = Nova_Mensagem(v);
@@ -27,6 +28,8 @@ static void Confere_Contagem(Verificador& v, const Linha& l, std::uint64_t esper
     m += o_que;
     m += " tem ";
     Acrescenta_Numero(m, esperado);
+    Explica_Nao_Lidas(m, nao_lidas);
+    if (n > esperado) Explica_Faltas(m, faltas, {});
     Reporta(v, Totais, l, v.pos.qtd_lin);
 }
 
@@ -37,12 +40,13 @@ void Regra_Totais(Verificador& v, const Linha& l) {
     if (p.fechamento && codigo != "9990") {
         std::string o_que = "o bloco ";
         o_que += codigo[0];
-        Confere_Contagem(v, l, v.blocos[static_cast<size_t>(p.bloco)].linhas, o_que);
+        const Estado_Bloco& b = v.blocos[static_cast<size_t>(p.bloco)];
+        Confere_Contagem(v, l, b.linhas, o_que, b.nao_lidas, b.faltas);
     } else if (codigo == "9990") {
         // The 9999 that must follow is one of block 9's lines.
-        Confere_Contagem(v, l, v.blocos[4].linhas + 1, "o bloco 9 (com o 9999)");
+        Confere_Contagem(v, l, v.blocos[4].linhas + 1, "o bloco 9 (com o 9999)", v.blocos[4].nao_lidas, v.blocos[4].faltas);
     } else if (codigo == "9999") {
-        Confere_Contagem(v, l, v.resumo.linhas, "o arquivo");
+        Confere_Contagem(v, l, v.resumo.linhas, "o arquivo", {}, v.faltas);  // every line counts there
     } else if (l.E(leiautes::R9900)) {
         v.ultima_9900 = l.numero;
         const std::string_view tipo = l.Campo(v.pos.reg_blc);
@@ -87,6 +91,8 @@ void Fim_Totais(Verificador& v) {
         } else if (n == 0) {
             m += "9900 de um registro ausente do arquivo: ";
             m += p.leiaute->codigo;
+            Explica_Nao_Lidas(m, v.nao_lidas_por_tipo[static_cast<size_t>(p.slot)]);
+            Explica_Faltas(m, v.faltas_por_tipo[static_cast<size_t>(p.slot)], p.leiaute->codigo);
             Reporta(v, Totais, t.linha, &p9900, v.pos.reg_blc);
         } else if (t.legivel && t.quantidade != n) {
             Acrescenta_Numero(m, t.quantidade);
@@ -94,6 +100,8 @@ void Fim_Totais(Verificador& v) {
             m += p.leiaute->codigo;
             m += "; o arquivo tem ";
             Acrescenta_Numero(m, n);
+            Explica_Nao_Lidas(m, v.nao_lidas_por_tipo[static_cast<size_t>(p.slot)]);
+            if (t.quantidade > n) Explica_Faltas(m, v.faltas_por_tipo[static_cast<size_t>(p.slot)], p.leiaute->codigo);
             Reporta(v, Totais, t.linha, &p9900, v.pos.qtd_reg_blc);
         }
     }

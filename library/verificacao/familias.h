@@ -34,6 +34,7 @@ void Fim_Escritor(Verificador&);
 void Regra_Indicador(Verificador&, const Linha&);
 void Regra_Municipio(Verificador&, const Linha&);
 void Regra_Tabela(Verificador&, const Linha&);
+void Regra_Referencial(Verificador&, const Linha&);
 
 // referencias.cpp: codes that must name what the file defines
 void Regra_Contas(Verificador&, const Linha&);

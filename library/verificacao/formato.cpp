@@ -63,11 +63,7 @@ void Regra_Tamanho(Verificador& v, const Linha& l) {
         const std::string_view valor = l.Campo(c.numero);
         if (valor.size() <= static_cast<size_t>(c.tamanho)) continue;
         std::string& m = Nova_Mensagem(v);
-        Cita(m, valor);
-        m += " tem ";
-        Acrescenta_Numero(m, valor.size());
-        m += " caracteres; o máximo é ";
-        Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+        Cita_Longo_Demais(m, valor, c.tamanho);
         Reporta(v, Tamanho, l, c.numero);
     }
 }
@@ -107,11 +103,7 @@ void Regra_Valor(Verificador& v, const Linha& l) {
             Cita(m, valor);
             m += " não é um valor: dígitos com no máximo uma vírgula decimal, sem sinal nem separador de milhar";
         } else if (valor.size() > static_cast<size_t>(c.tamanho)) {
-            Cita(m, valor);
-            m += " tem ";
-            Acrescenta_Numero(m, valor.size());
-            m += " caracteres; o máximo é ";
-            Acrescenta_Numero(m, static_cast<std::uint64_t>(c.tamanho));
+            Cita_Longo_Demais(m, valor, c.tamanho);
         } else {
             continue;
         }

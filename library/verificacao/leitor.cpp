@@ -14,6 +14,24 @@ constexpr size_t Tamanho_Bloco = 256 * 1024;
 
 // ---- The scanner ------------------------------------------------------------------------------------
 
+void Anota(Ocorrencias& n, std::uint64_t linha) {
+    if (n.quantas++ == 0) n.primeira = linha;
+}
+
+// A line that is no register is counted nowhere. Its first field, when it names a register (a line
+// that lost its last bar), says which count it is missing from; otherwise the block it stands in.
+void Anota_Nao_Lida(Verificador& v, const Linha& l) {
+    v.ultima_nao_lida = l.numero;
+    const Perfil* parece = nullptr;
+    if (l.texto.size() > 1 && l.texto.front() == '|') {
+        const std::string_view resto = l.texto.substr(1);
+        parece = v.perfis.Procura(resto.substr(0, resto.find('|')));
+    }
+    const int bloco = parece != nullptr ? parece->bloco : v.bloco_atual;
+    if (bloco >= 0) Anota(v.blocos[static_cast<size_t>(bloco)].nao_lidas, l.numero);
+    if (parece != nullptr) Anota(v.nao_lidas_por_tipo[static_cast<size_t>(parece->slot)], l.numero);
+}
+
 // Splits the line in place and hands it to every rule.
 void Processa(Verificador& v, std::string_view texto, bool longa) {
     Linha& l = v.linha;
@@ -65,6 +83,7 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
         ++b.linhas;
         if (!p.abertura && !p.fechamento) ++b.dados;
     }
+    if (l.perfil == nullptr) Anota_Nao_Lida(v, l);
     for (const Regra& r : Regras()) {
         if (r.verifica != nullptr) r.verifica(v, l);
     }

@@ -169,10 +169,16 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
         v.anterior_orfao = true;
+        if (!depois_de_orfao) v.orfaos_desde = v.ultima_nao_lida + 1 == l.numero ? v.ultima_nao_lida : 0;
         m += "fora de um ";
         m += pai->codigo;
         m += ": deve seguir o seu ";
         m += pai->codigo;
+        if (v.orfaos_desde != 0) {
+            m += " (depois da linha ";
+            Acrescenta_Numero(m, v.orfaos_desde);
+            m += ", que não pôde ser lida)";
+        }
     } else if (&r == &RI051 && v.i050_analitica == 0) {
         m += "sob uma conta sintética: só contas analíticas (IND_CTA \"A\") têm I051";
     } else {
@@ -278,7 +284,7 @@ void Regra_Unico(Verificador& v, const Linha& l) {
             Reporta(v, Unico, l, p.ident_cpf);
         }
     } else if (&r == &RM020) {
-        if (v.linha_m020 != 0) {
+        if (v.linha_m020 != 0 && v.linha_m020 != l.numero) {
             std::string& m = Nova_Mensagem(v);
             m += "segundo M020; o arquivo tem um só, na linha ";
             Acrescenta_Numero(m, v.linha_m020);
@@ -293,6 +299,14 @@ namespace {
 // and 9999 are the order rule's, and I155 and I355 are required under each I150 and I350.
 constexpr std::string_view Obrigatorios[] = {"I050", "I150", "J930", "M020", "M030", "9900"};
 
+// A register found missing: the counts it leaves too high say so.
+void Anota_Falta(Verificador& v, const Leiaute& faltante, std::uint64_t linha) {
+    const Perfil& p = v.perfis.De(faltante);
+    for (Ocorrencias* o : {&v.faltas, &v.blocos[static_cast<size_t>(p.bloco)].faltas, &v.faltas_por_tipo[static_cast<size_t>(p.slot)]}) {
+        if (o->quantas++ == 0) o->primeira = linha;
+    }
+}
+
 // An I150 or I350 that ended without its I155 or I355.
 void Fecha_Pai(Verificador& v) {
     if (v.pai_sem_filho == 0) return;
@@ -302,6 +316,7 @@ void Fecha_Pai(Verificador& v) {
     m += pai.leiaute == &leiautes::RI150 ? " sem nenhum I155: cada período de saldos tem os seus"
                                          : " sem nenhum I355: cada data de apuração tem os seus saldos";
     Reporta(v, Obrigatorio, v.pai_sem_filho, &pai, 0);
+    Anota_Falta(v, pai.leiaute == &leiautes::RI150 ? leiautes::RI155 : leiautes::RI355, v.pai_sem_filho);
     v.pai_sem_filho = 0;
 }
 
@@ -341,6 +356,32 @@ void Confere_I051(Verificador& v, const Linha& l) {
     }
 }
 
+// The required registers of a block, once: at its closing (none of them may come after it, and the
+// block's count then knows what is missing), or at the end for a block never closed.
+void Confere_Obrigatorios(Verificador& v, int bloco) {
+    Estado_Bloco& b = v.blocos[static_cast<size_t>(bloco)];
+    if (!b.visto || b.obrigatorios_conferidos) return;
+    b.obrigatorios_conferidos = true;
+    for (const std::string_view codigo : Obrigatorios) {
+        const Perfil& p = *v.perfis.Procura(codigo);
+        if (p.bloco != bloco || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "falta o registro ";
+        m += codigo;
+        m += ", obrigatório";
+        if (b.linha_fechamento != 0) {
+            m += " (bloco ";
+            m += codigo[0];
+            m += " fechado na linha ";
+            Acrescenta_Numero(m, b.linha_fechamento);
+            m += ')';
+        }
+        const std::uint64_t linha = b.linha_fechamento != 0 ? b.linha_fechamento : std::max<std::uint64_t>(v.resumo.linhas, 1);
+        Reporta(v, Obrigatorio, linha, nullptr, 0);
+        Anota_Falta(v, *p.leiaute, linha);
+    }
+}
+
 }  // namespace
 
 void Regra_Obrigatorio(Verificador& v, const Linha& l) {
@@ -364,30 +405,14 @@ void Regra_Obrigatorio(Verificador& v, const Linha& l) {
     } else if (&r == &RM020 && l.completa && v.linha_m020 == 0) {
         v.linha_m020 = l.numero;
         Confere_I051(v, l);
+    } else if (l.perfil->fechamento && v.blocos[static_cast<size_t>(l.perfil->bloco)].linha_fechamento == l.numero) {
+        Confere_Obrigatorios(v, l.perfil->bloco);
     }
 }
 
 void Fim_Obrigatorio(Verificador& v) {
     Fecha_Pai(v);
-    const Perfis& perfis = v.perfis;
-    for (const std::string_view codigo : Obrigatorios) {
-        const Perfil& p = *perfis.Procura(codigo);
-        const Estado_Bloco& b = v.blocos[static_cast<size_t>(p.bloco)];
-        if (!b.visto || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
-        std::string& m = Nova_Mensagem(v);
-        m += "falta o registro ";
-        m += codigo;
-        m += ", obrigatório";
-        if (b.linha_fechamento != 0) {
-            m += " (bloco ";
-            m += codigo[0];
-            m += " fechado na linha ";
-            Acrescenta_Numero(m, b.linha_fechamento);
-            m += ')';
-        }
-        Reporta(v, Obrigatorio, b.linha_fechamento != 0 ? b.linha_fechamento : std::max<std::uint64_t>(v.resumo.linhas, 1),
-                nullptr, 0);
-    }
+    for (int bloco = 0; bloco < static_cast<int>(v.blocos.size()); ++bloco) Confere_Obrigatorios(v, bloco);
 }
 
 // Where this library's writer asks for more than the published rules: a file without these passes

@@ -11,6 +11,45 @@
 
 namespace tavrel::verificacao {
 
+namespace {
+
+enum class Espera { Qualquer, Patrimonial, Resultado };
+
+// What is wrong with the account a balance or an entry names, written into m; false when nothing
+// is. recebem says what only analytic accounts receive in the register's message.
+bool Conta_Errada(std::string& m, std::string_view registro, std::string_view codigo, const Conta* conta,
+                  Espera espera, std::string_view recebem) {
+    if (conta == nullptr) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " ausente do plano de contas (I050)";
+        return true;
+    }
+    if (!conta->analitica) {
+        m += "conta ";
+        Cita(m, codigo);
+        m += " é sintética; só contas analíticas recebem ";
+        m += recebem;
+        return true;
+    }
+    const std::string_view n = conta->Natureza();
+    const bool patrimonial = n == "01" || n == "02" || n == "03";
+    if (espera == Espera::Qualquer || (espera == Espera::Patrimonial && patrimonial) ||
+        (espera == Espera::Resultado && n == "04")) {
+        return false;
+    }
+    m += registro;
+    m += espera == Espera::Patrimonial ? " só para contas patrimoniais (COD_NAT 01, 02 ou 03)"
+                                       : " só para contas de resultado (COD_NAT 04)";
+    m += "; a conta ";
+    Cita(m, codigo);
+    m += " tem COD_NAT ";
+    Cita(m, n);
+    return true;
+}
+
+}  // namespace
+
 void Regra_Contas(Verificador& v, const Linha& l) {
     using namespace leiautes;
     if (!l.completa) return;
@@ -52,32 +91,8 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         conta = achada != v.plano.end() ? &achada->second : nullptr;
         if (conta != nullptr) lembrada = {achada->first, conta};
     }
-    std::string& m = Nova_Mensagem(v);
-    if (conta == nullptr) {
-        m += "conta ";
-        Cita(m, codigo);
-        m += " ausente do plano de contas (I050)";
-    } else if (!conta->analitica) {
-        m += "conta ";
-        Cita(m, codigo);
-        m += " é sintética; só contas analíticas recebem saldos e partidas";
-    } else {
-        const std::string_view natureza = conta->Natureza();
-        const bool patrimonial = natureza == "01" || natureza == "02" || natureza == "03";
-        if (&r == &RI155 && !patrimonial) {
-            m += "I155 só para contas patrimoniais (COD_NAT 01, 02 ou 03); a conta ";
-            Cita(m, codigo);
-            m += " tem COD_NAT ";
-            Cita(m, natureza);
-        } else if (&r == &RI355 && natureza != "04") {
-            m += "I355 só para contas de resultado (COD_NAT 04); a conta ";
-            Cita(m, codigo);
-            m += " tem COD_NAT ";
-            Cita(m, natureza);
-        } else {
-            return;
-        }
-    }
+    const Espera espera = &r == &RI155 ? Espera::Patrimonial : &r == &RI355 ? Espera::Resultado : Espera::Qualquer;
+    if (!Conta_Errada(Nova_Mensagem(v), r.codigo, codigo, conta, espera, "saldos e partidas")) return;
     Reporta(v, Contas, l, campo);
 }
 
@@ -112,26 +127,9 @@ void Confere_Centros_I051(Verificador& v) {
 
 void Confere_Conta(Verificador& v, const Linha& l, int campo, bool patrimonial) {
     const std::string_view codigo = l.Campo(campo);
-    const Conta* conta = Procura_Conta(v, codigo);
-    std::string& m = Nova_Mensagem(v);
-    if (conta == nullptr) {
-        m += "conta ";
-        Cita(m, codigo);
-        m += " ausente do plano de contas (I050)";
-    } else if (!conta->analitica) {
-        m += "conta ";
-        Cita(m, codigo);
-        m += " é sintética; só contas analíticas recebem saldos";
-    } else {
-        const std::string_view n = conta->Natureza();
-        const bool e_patrimonial = n == "01" || n == "02" || n == "03";
-        if (patrimonial == e_patrimonial && (patrimonial || n == "04")) return;
-        m += l.perfil->leiaute->codigo;
-        m += patrimonial ? " só para contas patrimoniais (COD_NAT 01, 02 ou 03)" : " só para contas de resultado (COD_NAT 04)";
-        m += "; a conta ";
-        Cita(m, codigo);
-        m += " tem COD_NAT ";
-        Cita(m, n);
+    if (!Conta_Errada(Nova_Mensagem(v), l.perfil->leiaute->codigo, codigo, Procura_Conta(v, codigo),
+                      patrimonial ? Espera::Patrimonial : Espera::Resultado, "saldos")) {
+        return;
     }
     Reporta(v, Referencia, l, campo);
 }

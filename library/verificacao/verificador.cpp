@@ -68,6 +68,47 @@ void Cita(std::string& m, std::string_view texto) {
     if (cortado) m += "...";
 }
 
+void Explica_Faltas(std::string& m, const Ocorrencias& f, std::string_view tipo) {
+    if (f.quantas == 0) return;
+    if (f.quantas == 1) {
+        m += " (segue da falta ";
+        m += tipo.empty() ? "de um registro" : "do ";
+        m += tipo;
+        m += " relatada na linha ";
+    } else {
+        m += " (segue da falta de ";
+        Acrescenta_Numero(m, f.quantas);
+        m += tipo.empty() ? " registros" : " ";
+        m += tipo;
+        m += "; a primeira relatada na linha ";
+    }
+    Acrescenta_Numero(m, f.primeira);
+    m += ')';
+}
+
+void Explica_Nao_Lidas(std::string& m, const Ocorrencias& n) {
+    if (n.quantas == 0) return;
+    if (n.quantas == 1) {
+        m += " (a linha ";
+        Acrescenta_Numero(m, n.primeira);
+        m += ", que não pôde ser lida, não foi contada)";
+        return;
+    }
+    m += " (";
+    Acrescenta_Numero(m, n.quantas);
+    m += " linhas que não puderam ser lidas não foram contadas; a primeira é a ";
+    Acrescenta_Numero(m, n.primeira);
+    m += ')';
+}
+
+void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo) {
+    Cita(m, valor);
+    m += " tem ";
+    Acrescenta_Numero(m, valor.size());
+    m += " caracteres; o máximo é ";
+    Acrescenta_Numero(m, static_cast<std::uint64_t>(maximo));
+}
+
 bool So_Digitos(std::string_view t) {
     for (const char c : t) {
         if (c < '0' || c > '9') return false;

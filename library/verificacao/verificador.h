@@ -33,13 +33,22 @@ struct Hash_Texto {
 // A key and the line that first gave it.
 using Linhas_Das_Chaves = std::unordered_map<std::string, std::uint64_t, Hash_Texto, std::equal_to<>>;
 
+// Lines that upset a count: lines that could not be read as a register (they are in no count), or
+// registers found missing. The count's finding names the first of them.
+struct Ocorrencias {
+    std::uint64_t quantas = 0, primeira = 0;
+};
+
 struct Estado_Bloco {
     std::uint64_t linhas = 0;       // lines of its registers
     std::uint64_t dados = 0;        // of those, neither its opening nor its closing
     std::uint64_t linha_abertura = 0, aberturas = 0;
     std::uint64_t linha_fechamento = 0, fechamentos = 0;
     bool visto = false;
+    bool obrigatorios_conferidos = false;
     char ind_dad = 0;               // the opening's indicator
+    Ocorrencias nao_lidas;          // of its registers, by their first field, or met inside it
+    Ocorrencias faltas;             // children its parents lack (the line of each parent)
 };
 
 struct Verificador {
@@ -51,6 +60,7 @@ struct Verificador {
     Linha linha;
     std::string mensagem;
     const Perfil* anterior = nullptr;
+    std::uint64_t ultima_nao_lida = 0;
 
     // ordem
     std::uint64_t linha_0000 = 0, vezes_0000 = 0;
@@ -62,6 +72,7 @@ struct Verificador {
     // hierarquia: what the last I050 said of its account (-1 unknown)
     int i050_analitica = -1;
     bool anterior_orfao = false;  // the last line was a child out of its parent
+    std::uint64_t orfaos_desde = 0;  // the unread line a run of orphans follows
 
     // totais
     std::array<std::uint64_t, 32> por_tipo{};
@@ -70,6 +81,8 @@ struct Verificador {
         bool legivel = false;
     };
     std::array<Total_9900, 32> totais_9900{};
+    std::array<Ocorrencias, 32> nao_lidas_por_tipo{}, faltas_por_tipo{};
+    Ocorrencias faltas;  // in the whole file
     std::uint64_t ultima_9900 = 0;
 
     // contas; the cache remembers where recent codes are in the plan (its nodes never move)
@@ -139,9 +152,9 @@ struct Verificador {
 // The rules by their place in the registry (registro.cpp), which is the order they run in.
 enum Id : std::uint8_t {
     Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
-    Hierarquia, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Obrigatorio, Escritor,
+    Hierarquia, Obrigatorio, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Escritor,
     Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
-    Codificacao,
+    Codificacao, Referencial,
     Codigo, Tributacao, Trimestres, Arbitrado, Ano, Situacao, Encerramento, Resultado,
     Quantas_Regras
 };
@@ -157,6 +170,14 @@ constexpr size_t Maximo_Citacao = 40;
 // A quoted piece of the file: at most Maximo_Citacao bytes, control bytes as \xNN, so that the
 // message stays one line.
 void Cita(std::string& m, std::string_view texto);
+// The quoted field and its length against the field's size: "\"...\" tem N caracteres; o máximo é M".
+// Says which lines a count left out, when it left some out: " (a linha N, que não pôde ser lida, não
+// foi contada)".
+void Explica_Nao_Lidas(std::string& m, const Ocorrencias& n);
+// Says which missing register a count that is too high follows from: " (segue da falta do I355
+// relatada na linha N)"; tipo empty when the missing ones may be of several types.
+void Explica_Faltas(std::string& m, const Ocorrencias& f, std::string_view tipo);
+void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo);
 bool So_Digitos(std::string_view t);
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
 bool Le_Data(std::string_view t, std::uint32_t& aaaammdd);
