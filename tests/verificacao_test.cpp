@@ -714,6 +714,27 @@ TEST_F(Verificacao, ApuracaoTrimestralFora) {
     }
 }
 
+// A code too long for its field, or one the writer's validator refuses, is reported once, by the rule
+// of the field's kind, not again by codigo or arbitrado.
+TEST_F(Verificacao, UmCodigoUmaRegra) {
+    const std::pair<std::pair<int, std::string>, std::string> Casos_Unicos[] = {
+        {{11, "|I200|1|15012011|100,00|TRX|"}, "indicador"},
+        {{11, "|I200|1|15012011|100,00|N|"}, "indicador"},
+        {{24, "|M020|100|0||||0|A|1|||"}, "indicador"},
+        {{24, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
+        {{24, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
+    };
+    for (const auto& [edicao, regra] : Casos_Unicos) {
+        SCOPED_TRACE(edicao.second);
+        std::vector<std::string> linhas = Base;
+        linhas[static_cast<size_t>(edicao.first - 1)] = edicao.second;
+        const Resultado r = Verifica_Texto(Junta(linhas));
+        ASSERT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+        EXPECT_EQ(r.achados[0].regra, regra) << Lista(r.achados);
+        EXPECT_EQ(r.achados[0].linha, static_cast<std::uint64_t>(edicao.first));
+    }
+}
+
 // Every orphan of a run is reported, not only the first; a child that follows an orphan parent has
 // its parent line and is not.
 TEST_F(Verificacao, CadaOrfaoDeUmaSequencia) {

@@ -159,9 +159,12 @@ namespace tavrel::verificacao {
 
 namespace {
 
-// Whether the writer's validator refuses the field: then indicador has reported it.
+// Whether the field is too long, or the writer's validator refuses it: then indicador or tamanho has
+// reported it.
 bool Recusado_Pelo_Escritor(const Linha& l, int campo) {
-    for (const Checagem* checagem : l.perfil->campos[static_cast<size_t>(campo - 2)].checagens) {
+    const Info_Campo& c = l.perfil->campos[static_cast<size_t>(campo - 2)];
+    if (l.Campo(campo).size() > static_cast<size_t>(c.tamanho)) return true;
+    for (const Checagem* checagem : c.checagens) {
         if (checagem != nullptr && !Aceita(*checagem, l.Campo(campo))) return true;
     }
     return false;
@@ -202,7 +205,7 @@ void Regra_Codigo(Verificador& v, const Linha& l) {
     }
     // One code a quarter, when filled (when it must be is unsettled).
     const std::string_view vetor = l.Campo(p.form_trib_tri);
-    if (vetor.empty()) return;
+    if (vetor.empty() || Recusado_Pelo_Escritor(l, p.form_trib_tri)) return;
     std::string& m = Nova_Mensagem(v);
     if (vetor.size() != 4) {
         Cita(m, vetor);

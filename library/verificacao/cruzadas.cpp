@@ -604,7 +604,7 @@ void Confere_Arbitrado(Verificador& v, const Linha& l) {
         m += "trimestres de lucro arbitrado com FORM_TRIBUT ";
         Cita(m, forma);
         m += ", que não o tem";
-    } else if (!trimestres.empty() && trimestres.size() != 4) {
+    } else if (!trimestres.empty() && trimestres.size() < 4) {  // a longer one is tamanho's
         Cita(m, trimestres);
         m += " tem ";
         Acrescenta_Numero(m, trimestres.size());
