@@ -529,10 +529,6 @@ bool Vetor_Legivel(std::string_view vetor) {
     return vetor.size() == 4 && vetor.find_first_not_of("01234") == std::string_view::npos;
 }
 
-}  // namespace
-
-namespace {
-
 void Confere_Tributacao(Verificador& v, const Linha& l) {
     if (l.Campo(v.pos.form_apur) != "A") return;
     const std::string_view forma = l.Campo(v.pos.form_tribut), vetor = l.Campo(v.pos.form_trib_tri);
