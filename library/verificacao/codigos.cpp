@@ -1,5 +1,7 @@
 // Code tables: coded fields against the values their tables allow.
 
+#include <algorithm>
+
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
@@ -149,6 +151,77 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
     m += ')';
     if (validade == Validade::Valido) m += ": o I051 aponta uma conta analítica";
     Reporta(v, Referencial, l, campo);
+}
+
+}  // namespace tavrel::verificacao
+
+namespace tavrel::verificacao {
+
+namespace {
+
+// Whether the field is too long, or the writer's validator refuses it: then indicador or tamanho has
+// reported it.
+bool Recusado_Pelo_Escritor(const Linha& l, int campo) {
+    const Info_Campo& c = l.perfil->campos[static_cast<size_t>(campo - 2)];
+    if (l.Campo(campo).size() > static_cast<size_t>(c.tamanho)) return true;
+    for (const Checagem* checagem : c.checagens) {
+        if (checagem != nullptr && !Aceita(*checagem, l.Campo(campo))) return true;
+    }
+    return false;
+}
+
+template <size_t N>
+bool Um_De(std::string_view valor, const std::string_view (&codigos)[N]) {
+    return std::find(std::begin(codigos), std::end(codigos), valor) != std::end(codigos);
+}
+
+}  // namespace
+
+// The tables the layout lists itself, with no official file behind them. The writer's validators
+// read these fields loosely (the entry type once its punctuation is dropped, any two characters as
+// the qualification), so a value they let through can still be outside the table.
+void Regra_Codigo(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa) return;
+    static constexpr std::string_view Tipos_Lancamento[] = {"X", "F", "TR", "TF", "TS", "EF", "IF", "IS"};
+    static constexpr std::string_view Qualificacoes[] = {"00", "10", "20"};
+    const Posicoes& p = v.pos;
+    if (l.E(RI200)) {
+        const std::string_view tipo = l.Campo(p.ind_lcto);
+        if (Um_De(tipo, Tipos_Lancamento) || Recusado_Pelo_Escritor(l, p.ind_lcto)) return;
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, tipo);
+        m += " não é um tipo de lançamento do FCONT: X, F, TR, TF, TS, EF, IF ou IS";
+        Reporta(v, Codigo, l, p.ind_lcto);
+        return;
+    }
+    if (!l.E(RM020)) return;
+    const std::string_view quali = l.Campo(p.quali_pj);
+    if (!Um_De(quali, Qualificacoes) && !Recusado_Pelo_Escritor(l, p.quali_pj)) {
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, quali);
+        m += " não é uma qualificação da pessoa jurídica: 00 (plano da SUSEP), 10 (PJ em geral) ou 20 (Cosif)";
+        Reporta(v, Codigo, l, p.quali_pj);
+    }
+    // One code a quarter, when filled (when it must be is unsettled).
+    const std::string_view vetor = l.Campo(p.form_trib_tri);
+    if (vetor.empty() || Recusado_Pelo_Escritor(l, p.form_trib_tri)) return;
+    std::string& m = Nova_Mensagem(v);
+    if (vetor.size() != 4) {
+        Cita(m, vetor);
+        m += " tem ";
+        Acrescenta_Numero(m, vetor.size());
+        m += vetor.size() == 1 ? " posição" : " posições";
+        m += "; são 4, uma por trimestre";
+    } else {
+        const size_t fora = vetor.find_first_not_of("01234");
+        if (fora == std::string_view::npos) return;
+        Cita(m, vetor);
+        m += ": a posição do trimestre ";
+        Acrescenta_Numero(m, fora + 1);
+        m += " não é 0, 1, 2, 3 nem 4";
+    }
+    Reporta(v, Codigo, l, p.form_trib_tri);
 }
 
 }  // namespace tavrel::verificacao

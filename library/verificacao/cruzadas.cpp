@@ -236,7 +236,7 @@ void Regra_Periodo(Verificador& v, const Linha& l) {
 }
 
 void Regra_Movimento(Verificador& v, const Linha& l) {
-    if (l.perfil == nullptr || l.perfil->bloco == 0 || l.perfil->bloco == 4) return;
+    if (l.perfil == nullptr || l.perfil->bloco == 0) return;
     Estado_Bloco& b = v.blocos[static_cast<size_t>(l.perfil->bloco)];
     if (l.perfil->abertura) {
         if (b.aberturas > 1) return;
@@ -480,5 +480,253 @@ void Regra_Continuidade(Verificador& v, const Linha& l) {
     }
     v.saldos_atuais.insert_or_assign(std::move(chave), final);
 }
+
+}  // namespace tavrel::verificacao
+
+namespace tavrel::verificacao {
+
+namespace {
+
+// The last day of quarter t (1 to 4) of a year, as AAAAMMDD.
+std::uint32_t Fim_Do_Trimestre(std::uint32_t ano, int t) {
+    static constexpr std::uint32_t Fins[] = {331, 630, 930, 1231};
+    return ano * 10000 + Fins[t - 1];
+}
+
+// When the period of an assessment ends: a quarter's last day, or 0000's end if that comes first
+// (an event closes the period).
+std::uint32_t Fim_Da_Apuracao(const Verificador& v, int trimestre) {
+    return std::min(Fim_Do_Trimestre(v.inicio / 10000, trimestre), v.fim);
+}
+
+// Whether an I350 may fall on the day: the assessment dates of M020's FORM_APUR.
+bool Data_De_Apuracao(const Verificador& v, char forma, std::uint32_t data) {
+    if (forma == 'A') return data == v.fim;
+    const std::uint32_t trimestres = Trimestres_Do_Periodo(v);
+    if (trimestres == 0) return true;  // a period across years is ano's finding
+    for (int t = 1; t <= 4; ++t) {
+        if ((trimestres & (1u << (t - 1))) && data == Fim_Da_Apuracao(v, t)) return true;
+    }
+    return false;
+}
+
+void Confere_I350(Verificador& v, char forma, std::uint32_t data, std::uint64_t linha) {
+    if (Data_De_Apuracao(v, forma, data)) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "DT_RES ";
+    Acrescenta_Data(m, data);
+    if (forma == 'A') {
+        m += " não é a data da apuração anual (FORM_APUR \"A\" no M020), o fim do período do 0000, ";
+        Acrescenta_Data(m, v.fim);
+    } else {
+        m += " não é data de apuração trimestral (FORM_APUR \"T\" no M020): o último dia de um trimestre do período";
+    }
+    Reporta(v, Encerramento, linha, &v.perfis.De(leiautes::RI350), v.pos.dt_res);
+}
+
+// M020's FORM_TRIB_TRI when it reads: four codes 0 to 4 (else codigo speaks of it).
+bool Vetor_Legivel(std::string_view vetor) {
+    return vetor.size() == 4 && vetor.find_first_not_of("01234") == std::string_view::npos;
+}
+
+void Confere_Tributacao(Verificador& v, const Linha& l) {
+    if (l.Campo(v.pos.form_apur) != "A") return;
+    const std::string_view forma = l.Campo(v.pos.form_tribut), vetor = l.Campo(v.pos.form_trib_tri);
+    if (forma == "3" || forma == "4") {
+        std::string& m = Nova_Mensagem(v);
+        m += "FORM_TRIBUT ";
+        Cita(m, forma);
+        m += " é só da apuração trimestral, e FORM_APUR é \"A\" (anual)";
+        Reporta(v, Tributacao, l, v.pos.form_tribut);
+    }
+    if (!Vetor_Legivel(vetor)) return;
+    const size_t trimestral = vetor.find_first_of("34");
+    if (trimestral == std::string_view::npos) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, vetor);
+    m += ": o código ";
+    m += vetor[trimestral];
+    m += " do trimestre ";
+    Acrescenta_Numero(m, trimestral + 1);
+    m += " é só da apuração trimestral, e FORM_APUR é \"A\" (anual)";
+    Reporta(v, Tributacao, l, v.pos.form_trib_tri);
+}
+
+void Confere_Trimestres(Verificador& v, const Linha& l) {
+    const std::string_view vetor = l.Campo(v.pos.form_trib_tri);
+    if (!Vetor_Legivel(vetor)) return;
+    // The quarter codes each taxation form admits: real (1); arbitrated (2) where the form has it;
+    // presumed (3) and inactive (4) in the forms of quarterly assessment.
+    static constexpr std::string_view Admitidos[] = {"1", "12", "134", "1234"};
+    const std::string_view forma = l.Campo(v.pos.form_tribut);
+    const bool anual = l.Campo(v.pos.form_apur) == "A";
+    const std::uint32_t do_periodo = Trimestres_Do_Periodo(v);
+    for (size_t t = 0; t < 4; ++t) {
+        const char c = vetor[t];
+        std::string& m = Nova_Mensagem(v);
+        Cita(m, vetor);
+        m += ": o trimestre ";
+        Acrescenta_Numero(m, t + 1);
+        const bool dentro = (do_periodo & (1u << t)) != 0;
+        if (do_periodo != 0 && dentro && c == '0') {
+            m += " está no período do 0000 e tem 0 (sem escrituração)";
+        } else if (do_periodo != 0 && !dentro && c != '0') {
+            m += " está fora do período do 0000 e não tem 0";
+        } else if (c == '0' || (anual && (c == '3' || c == '4'))) {  // the latter: tributacao's
+            continue;
+        } else if (forma.size() == 1 && forma[0] >= '1' && forma[0] <= '4' &&
+                   Admitidos[forma[0] - '1'].find(c) == std::string_view::npos) {
+            m += " tem o código ";
+            m += c;
+            m += ", que FORM_TRIBUT ";
+            Cita(m, forma);
+            m += " não admite";
+        } else {
+            continue;
+        }
+        Reporta(v, Trimestres, l, v.pos.form_trib_tri);
+        return;
+    }
+}
+
+void Confere_Arbitrado(Verificador& v, const Linha& l) {
+    const std::string_view forma = l.Campo(v.pos.form_tribut), trimestres = l.Campo(v.pos.trim_luc_arb);
+    std::string& m = Nova_Mensagem(v);
+    if ((forma == "2" || forma == "4") && trimestres.empty()) {
+        m += "FORM_TRIBUT ";
+        Cita(m, forma);
+        m += " tem lucro arbitrado, mas não diz em que trimestres";
+    } else if ((forma == "1" || forma == "3") && !trimestres.empty()) {
+        m += "trimestres de lucro arbitrado com FORM_TRIBUT ";
+        Cita(m, forma);
+        m += ", que não o tem";
+    } else if (!trimestres.empty() && trimestres.size() < 4) {  // a longer one is tamanho's
+        Cita(m, trimestres);
+        m += " tem ";
+        Acrescenta_Numero(m, trimestres.size());
+        m += trimestres.size() == 1 ? " posição" : " posições";
+        m += "; são 4, uma por trimestre";
+    } else {
+        return;
+    }
+    Reporta(v, Arbitrado, l, v.pos.trim_luc_arb);
+}
+
+}  // namespace
+
+// M020's taxation parameters, read once for tributacao, trimestres and arbitrado: each line passes
+// every rule of the registry, and these three only ever look at M020.
+void Regra_Tributacao(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.E(leiautes::RM020)) return;
+    Confere_Tributacao(v, l);
+    Confere_Trimestres(v, l);
+    Confere_Arbitrado(v, l);
+}
+
+namespace {
+
+// 0000's dates when both read and come in order (else data and periodo speak of them).
+bool Datas_Do_0000(const Verificador& v, const Linha& l, std::uint32_t& inicio, std::uint32_t& fim) {
+    return l.completa && l.E(leiautes::R0000) && Le_Data(l.Campo(v.pos.dt_ini_0000), inicio) &&
+           Le_Data(l.Campo(v.pos.dt_fin_0000), fim) && inicio <= fim;
+}
+
+void Confere_Ano(Verificador& v, const Linha& l, std::uint32_t inicio, std::uint32_t fim) {
+    if (inicio / 10000 == fim / 10000) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "o período vai de ";
+    Acrescenta_Data(m, inicio);
+    m += " a ";
+    Acrescenta_Data(m, fim);
+    m += "; um arquivo cobre um só ano-calendário";
+    Reporta(v, Ano, l, v.pos.dt_fin_0000);
+}
+
+void Confere_Situacao(Verificador& v, const Linha& l, std::uint32_t inicio, std::uint32_t fim) {
+    if (inicio / 10000 != fim / 10000) return;  // ano's finding
+    if (l.Campo(v.pos.ind_ini_per) == "0" && inicio % 10000 != 101) {
+        std::string& m = Nova_Mensagem(v);
+        m += "o período começa em ";
+        Acrescenta_Data(m, inicio);
+        m += ", mas IND_SIT_INI_PER \"0\" é o início normal, em 1 de janeiro; um início no curso do ano tem o "
+             "código do seu evento";
+        Reporta(v, Situacao, l, v.pos.dt_ini_0000);
+    }
+    if (l.Campo(v.pos.ind_sit_esp).empty() && fim % 10000 != 1231) {
+        std::string& m = Nova_Mensagem(v);
+        m += "o período termina em ";
+        Acrescenta_Data(m, fim);
+        m += " sem IND_SIT_ESP; só um evento (cisão, fusão, incorporação, extinção) o encerra antes de 31 de dezembro";
+        Reporta(v, Situacao, l, v.pos.dt_fin_0000);
+    }
+}
+
+}  // namespace
+
+// 0000's period, read once for ano and situacao.
+void Regra_Ano(Verificador& v, const Linha& l) {
+    std::uint32_t inicio = 0, fim = 0;
+    if (!Datas_Do_0000(v, l, inicio, fim)) return;
+    Confere_Ano(v, l, inicio, fim);
+    Confere_Situacao(v, l, inicio, fim);
+}
+
+namespace {
+
+void Confere_Resultado(Verificador& v, const Linha& l);
+
+}  // namespace
+
+// The assessment dates, for encerramento (the I350 judged once M020 tells the assessment) and
+// resultado (each M030 against the I350).
+void Regra_Encerramento(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa) return;
+    if (l.E(RM030)) {
+        Confere_Resultado(v, l);
+        return;
+    }
+    const char forma = v.datas_i350_conferidas ? v.forma_apuracao : 0;
+    if (l.E(RI350)) {
+        std::uint32_t data = 0;
+        if (!v.periodo || !Le_Data(l.Campo(v.pos.dt_res), data) || data < v.inicio || data > v.fim) return;
+        // Within 0000's period, so a year's worth of days at most.
+        if (v.datas_i350.emplace(data, l.numero).second && forma != 0) Confere_I350(v, forma, data, l.numero);
+        return;
+    }
+    // The I350 come before M020: they are judged once it says how the company assesses.
+    if (!l.E(RM020) || v.datas_i350_conferidas || !v.periodo) return;
+    const std::string_view apuracao = l.Campo(v.pos.form_apur);
+    if (apuracao != "A" && apuracao != "T") return;
+    v.forma_apuracao = apuracao[0];
+    v.datas_i350_conferidas = true;
+    for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, apuracao[0], data, linha);
+}
+
+// A file without any I350 is not judged: the register is conditional, and which files must carry it
+// is unsettled; one that has them has them on every assessment date.
+namespace {
+
+void Confere_Resultado(Verificador& v, const Linha& l) {
+    if (!v.periodo || !v.datas_i350_conferidas || v.datas_i350.empty()) return;
+    const std::string_view per = l.Campo(v.pos.ind_per);
+    std::uint32_t fim = 0;
+    if (v.forma_apuracao == 'A' && per == "A00") {
+        fim = v.fim;
+    } else if (v.forma_apuracao == 'T' && per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' &&
+               per[2] <= '4' && (Trimestres_Do_Periodo(v) & (1u << (per[2] - '1')))) {
+        fim = Fim_Da_Apuracao(v, per[2] - '0');
+    } else {
+        return;  // apuracao speaks of codes that do not fit
+    }
+    if (v.datas_i350.contains(fim)) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "nenhum I350 em ";
+    Acrescenta_Data(m, fim);
+    m += ", o fim deste período de apuração: os saldos de resultado antes do encerramento vêm na data de cada apuração";
+    Reporta(v, Resultado, l, v.pos.ind_per);
+}
+
+}  // namespace
 
 }  // namespace tavrel::verificacao

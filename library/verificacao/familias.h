@@ -59,4 +59,13 @@ void Fim_Periodos(Verificador&);
 void Regra_Continuidade(Verificador&, const Linha&);
 void Fim_Signatario(Verificador&);
 
+// codigos.cpp: codes of the tables the layout itself lists
+void Regra_Codigo(Verificador&, const Linha&);
+
+// cruzadas.cpp: the taxation parameters of M020 (with trimestres and arbitrado), 0000's period (with
+// situacao), the assessment dates (with resultado)
+void Regra_Tributacao(Verificador&, const Linha&);
+void Regra_Ano(Verificador&, const Linha&);
+void Regra_Encerramento(Verificador&, const Linha&);
+
 }  // namespace tavrel::verificacao

@@ -154,6 +154,10 @@ const Posicoes& As_Posicoes() {
         r.cod_cta_m355 = f.Numero(RM355, "COD_CTA");
         r.cod_ccus_m355 = f.Numero(RM355, "COD_CCUS");
         r.cod_cta_ref_i051 = f.Numero(RI051, "COD_CTA_REF");
+        r.ind_lcto = f.Numero(RI200, "IND_LCTO");
+        r.form_tribut = f.Numero(RM020, "FORM_TRIBUT");
+        r.trim_luc_arb = f.Numero(RM020, "TRIM_LUC_ARB");
+        r.form_trib_tri = f.Numero(RM020, "FORM_TRIB_TRI");
         return r;
     }();
     return p;

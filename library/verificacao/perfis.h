@@ -96,6 +96,7 @@ struct Posicoes {
     int cod_ccus_i051, cod_hist_i075, cod_ccus_i100, cod_ccus_i155, cod_ccus_i355;
     int cod_cta_m025, cod_ccus_m025, cod_cta_m155, cod_ccus_m155, cod_cta_m355, cod_ccus_m355;
     int cod_cta_ref_i051;
+    int ind_lcto, form_tribut, trim_luc_arb, form_trib_tri;
 };
 
 const Posicoes& As_Posicoes();

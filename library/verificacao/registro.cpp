@@ -50,8 +50,8 @@ constexpr Regra Registro_De_Regras[] = {
      "I155: saldo final = inicial + débitos - créditos"},
     {"periodo", Erro, Regra_Periodo, nullptr, "cruzadas", "D.7", "K",
      "datas dentro do período do 0000"},
-    {"movimento", Erro, Regra_Movimento, nullptr, "cruzadas", "R-IND-DAD", "K",
-     "o X001 diz se o seu bloco tem dados"},
+    {"movimento", Erro, Regra_Movimento, nullptr, "cruzadas", "R-IND-DAD, A.5", "K",
+     "o X001 (I001, J001, M001 e 9001) diz se o seu bloco tem dados"},
     {"signatario", Aviso, Regra_Signatario, Fim_Signatario, "cruzadas", "R-J930-CRC, R-J930-MIN", "V",
      "o contador assina, com o número do CRC"},
     {"unico", Erro, Regra_Unico, nullptr, "ocorrencia",
@@ -82,6 +82,25 @@ constexpr Regra Registro_De_Regras[] = {
      "arquivo em Latin-1: um arquivo cujos bytes não ASCII formam UTF-8 válido ganha um aviso"},
     {"referencial", Erro, Regra_Referencial, nullptr, "codigos", "R-I051-REF", "K",
      "COD_CTA_REF do I051: conta analítica do plano referencial da sua entidade (10 Receita, 20 Cosif), válida no período"},
+    {"codigo", Erro, Regra_Codigo, nullptr, "codigos", "C.2, C.4, C.10, R-M020-QUALI, R-I200-TIPO", "C",
+     "IND_LCTO do I200, QUALI_PJ e FORM_TRIB_TRI do M020 nas tabelas do leiaute"},
+    {"tributacao", Erro, Regra_Tributacao, nullptr, "cruzadas", "R-M020-TRIB, R-M020-VETOR, C.3, C.4", "K",
+     "FORM_TRIBUT 3 e 4 e os códigos 3 e 4 de FORM_TRIB_TRI só na apuração trimestral"},
+    // trimestres and arbitrado are judged in tributacao's reading of M020, situacao in ano's of 0000,
+    // resultado in encerramento's of M030: one call a line for each group.
+    {"trimestres", Aviso, nullptr, nullptr, "cruzadas", "R-M020-VETOR", "K",
+     "FORM_TRIB_TRI: 0 só nos trimestres fora do período do 0000, os outros conforme FORM_TRIBUT"},
+    {"arbitrado", Aviso, nullptr, nullptr, "cruzadas", "R-M020-ARB", "K",
+     "TRIM_LUC_ARB, de 4 posições, preenchido com FORM_TRIBUT 2 ou 4, vazio com 1 ou 3"},
+    {"ano", Erro, Regra_Ano, nullptr, "cruzadas", "R-0000-DATAS, A.1", "K",
+     "o período do 0000 fica num só ano-calendário"},
+    {"situacao", Aviso, nullptr, nullptr, "cruzadas", "R-0000-DATAS, C.5, C.6", "K",
+     "o período do 0000 começa em 1 de janeiro salvo IND_SIT_INI_PER diferente de 0, e termina em 31 de "
+     "dezembro salvo IND_SIT_ESP"},
+    {"encerramento", Erro, Regra_Encerramento, nullptr, "cruzadas", "R-I350-DATA", "V",
+     "I350 só nas datas de apuração: o fim do período do 0000 na anual, o fim de cada trimestre na trimestral"},
+    {"resultado", Aviso, nullptr, nullptr, "cruzadas", "R-I350-DATA, D.8", "K",
+     "cada M030 tem um I350 na data em que o seu período de apuração termina"},
 };
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
 

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -137,6 +138,11 @@ struct Verificador {
     bool contador = false;
     std::uint64_t linha_j990 = 0;
 
+    // encerramento and resultado: the days of 0000's period that an I350 names, with the line of the
+    // first I350 of each (at most one a day: a year's worth)
+    std::map<std::uint32_t, std::uint64_t> datas_i350;
+    bool datas_i350_conferidas = false;  // against M020's FORM_APUR
+
     // the rules turned off, by their place in the registry
     std::array<bool, 64> desligada{};
 
@@ -149,6 +155,7 @@ enum Id : std::uint8_t {
     Hierarquia, Obrigatorio, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Escritor,
     Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
     Codificacao, Referencial,
+    Codigo, Tributacao, Trimestres, Arbitrado, Ano, Situacao, Encerramento, Resultado,
     Quantas_Regras
 };
 

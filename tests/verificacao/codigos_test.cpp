@@ -11,6 +11,7 @@ const Casos_Da_Familia Casos_Codigos = {
         {"municipio", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927409|||0|", 1},
         {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
         {"referencial", 5, false, "|I051|10||1.01.01.99.00|", 5},
+        {"codigo", 24, false, "|M020|30|0||||0|A|1|||", 24},
     },
     // Several lines edited.
     {
@@ -23,6 +24,11 @@ const Casos_Da_Familia Casos_Codigos = {
         {"referencial", {{5, "|I051|10||1.01.03.01.00|"}}, 5},
         {"referencial", {{5, "|I051|20||1.01.01.01.00|"}}, 5},
         {"referencial", {{8, "|I051|10|||"}}, 8},
+        // Codes the writer's loose reading lets through: punctuation in the entry type, a quarter
+        // vector too short.
+        {"codigo", {{11, "|I200|1|15012011|100,00|X!|"}}, 11},
+        {"codigo", {{24, "|M020|10|0||||0|A|1||115|"}}, 24},
+        {"codigo", {{24, "|M020|10|0||||0|A|1||1151|"}}, 24},
     },
 };
 
@@ -127,6 +133,27 @@ TEST_F(Verificacao, ContaReferencialNoPlanoDaEntidade) {
     tabelas = nullptr;
     EXPECT_EQ(achados("|I051|10||1.01.01|"), Lista_Texto{});
     EXPECT_EQ(achados("|I051|30||1.01.01|"), Lista_Texto{});
+}
+
+// A code too long for its field, or one the writer's validator refuses, is reported once, by the rule
+// of the field's kind, not again by codigo or arbitrado.
+TEST_F(Verificacao, UmCodigoUmaRegra) {
+    const std::pair<std::pair<int, std::string>, std::string> Casos_Unicos[] = {
+        {{11, "|I200|1|15012011|100,00|TRX|"}, "indicador"},
+        {{11, "|I200|1|15012011|100,00|N|"}, "indicador"},
+        {{24, "|M020|100|0||||0|A|1|||"}, "indicador"},
+        {{24, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
+        {{24, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
+    };
+    for (const auto& [edicao, regra] : Casos_Unicos) {
+        SCOPED_TRACE(edicao.second);
+        std::vector<std::string> linhas = Base;
+        linhas[static_cast<size_t>(edicao.first - 1)] = edicao.second;
+        const Resultado r = Verifica_Texto(Junta(linhas));
+        ASSERT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+        EXPECT_EQ(r.achados[0].regra, regra) << Lista(r.achados);
+        EXPECT_EQ(r.achados[0].linha, static_cast<std::uint64_t>(edicao.first));
+    }
 }
 
 }  // namespace
