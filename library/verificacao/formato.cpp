@@ -172,7 +172,7 @@ void Regra_Casas(Verificador& v, const Linha& l) {
 }
 
 void Regra_Controle(Verificador& v, const Linha& l) {
-    if (!l.completa) return;
+    if (!l.completa || !l.controle) return;
     for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Texto)]) {
         const Info_Campo& c = l.perfil->campos[i];
         const std::string_view valor = l.Campo(c.numero);
@@ -191,6 +191,7 @@ void Regra_Controle(Verificador& v, const Linha& l) {
 
 void Regra_Codificacao(Verificador& v, const Linha& l) {
     if (l.longa || !v.todas_utf8) return;  // a long line's text is cut: it decides nothing
+    if (l.sintaxe && !l.nao_ascii) return;
     const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) return;
     if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;

@@ -44,6 +44,8 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
     l.codigo = {};
     l.quantos = 0;
     l.completa = false;
+    l.controle = false;
+    l.nao_ascii = false;
     if (l.sintaxe) {
         // Fields lie between bars; the last bar ends the line.
         // Fields are short: the bars are found eight bytes at a time, not by a library search per field.
@@ -60,16 +62,27 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
             constexpr std::uint64_t baixos = ~std::uint64_t{0} / 255 * 0x7F;
             constexpr std::uint64_t altos = ~std::uint64_t{0} / 255 * 0x80;
             constexpr std::uint64_t barras = ~std::uint64_t{0} / 255 * '|';
+            constexpr std::uint64_t uns = ~std::uint64_t{0} / 255;
+            std::uint64_t todos = 0, controles = 0;
             for (; fim - p >= 8; p += 8) {
                 std::uint64_t palavra;
                 std::memcpy(&palavra, p, 8);
                 const std::uint64_t x = palavra ^ barras;  // zero where the byte is a bar
                 std::uint64_t achadas = ~(((x & baixos) + baixos) | x) & altos;
                 for (; achadas != 0; achadas &= achadas - 1) barra(p + std::countr_zero(achadas) / 8);
+                // Some byte below 0x20, or equal to 0x7F (the tests are exact for "is there one").
+                const std::uint64_t d = palavra ^ (uns * 0x7F);
+                controles |= ((palavra - uns * 0x20) & ~palavra) | ((d - uns) & ~d);
+                todos |= palavra;
             }
+            l.controle = (controles & altos) != 0;
+            l.nao_ascii = (todos & altos) != 0;
         }
         for (; p < fim; ++p) {
-            if (*p == '|') barra(p);
+            const auto b = static_cast<unsigned char>(*p);
+            if (b == '|') barra(p);
+            l.controle |= b < 0x20 || b == 0x7F;
+            l.nao_ascii |= b >= 0x80;
         }
         l.quantos = n;
         l.codigo = l.campos[0];

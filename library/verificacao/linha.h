@@ -21,6 +21,10 @@ struct Linha {
     const Perfil* perfil = nullptr;  // null: not a register the library writes
     size_t quantos = 0;            // fields, REG included
     bool completa = false;         // as many fields as the row: the field rules may read them
+    // Found while the bars are sought, so that the rules that look for such bytes skip the lines
+    // without any (nearly all): a byte below 0x20 or 0x7F; a byte beyond ASCII. Set for lines with
+    // their bars only.
+    bool controle = false, nao_ascii = false;
     std::array<std::string_view, Maximo_Campos> campos;  // campos[0] is REG
 
     // By the field's number in the line, REG being 1.

@@ -30,5 +30,36 @@ namespace {
 
 TEST_F(Verificacao, CasosFormato) { Confere_Casos(Casos_Formato, "formato"); }
 
+// The bytes controle and codificacao look for, at every place of a line, the bytes around them
+// not taken for them: the lines are scanned eight bytes at a time, then byte by byte.
+TEST_F(Verificacao, BytesProcuradosEmQualquerPosicao) {
+    const auto achados_de = [&](const std::string& historico, std::string_view regra) {
+        std::vector<std::string> linhas = Base;
+        linhas[11] = "|I250|1.01||100,00|D|NF 1||" + historico + "||";
+        std::vector<std::uint64_t> r;
+        for (const auto& a : Verifica_Texto(Junta(linhas)).achados) {
+            if (a.regra == regra) r.push_back(a.linha);
+        }
+        return r;
+    };
+    const std::vector<std::uint64_t> na_linha_12 = {12};
+    for (size_t onde = 0; onde < 24; ++onde) {
+        SCOPED_TRACE(onde);
+        for (const char byte : {'\x01', '\x1F', '\x7F', '\t'}) {
+            std::string historico(24, 'a');
+            historico[onde] = byte;
+            EXPECT_EQ(achados_de(historico, "controle"), na_linha_12) << static_cast<int>(byte);
+        }
+        for (const char byte : {' ', '~', '\x80', '\xFF', '\xA0'}) {
+            std::string historico(24, 'a');
+            historico[onde] = byte;
+            EXPECT_TRUE(achados_de(historico, "controle").empty()) << static_cast<int>(byte);
+        }
+        std::string utf8(24, 'a');
+        utf8.replace(onde, 1, "\xC3\xA1");  // one letter more: the line's bytes move by one
+        EXPECT_EQ(achados_de(utf8, "codificacao"), na_linha_12);
+    }
+}
+
 }  // namespace
 }  // namespace tavrel::teste
