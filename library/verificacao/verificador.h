@@ -149,13 +149,11 @@ struct Verificador {
     Verificador(Relator& r, const Opcoes& o, Resumo& s);
 };
 
-// The rules by their place in the registry (registro.cpp), which is the order they run in.
+// The rules by their place in the registry (regras.def), which is the order they run in.
 enum Id : std::uint8_t {
-    Sintaxe, Registro, Campos, Ordem, Tamanho, Numero, Valor, Data, Indicador, Documento, Municipio,
-    Hierarquia, Obrigatorio, Totais, Contas, Lancamento, Saldo, Periodo, Movimento, Signatario, Unico, Escritor,
-    Referencia, Tabela, Retificadora, Apuracao, Uf_Municipio, Periodos, Continuidade, Casas, Controle,
-    Codificacao, Referencial,
-    Codigo, Tributacao, Trimestres, Arbitrado, Ano, Situacao, Encerramento, Resultado,
+#define TAVREL_REGRA(id, ...) id,
+#include "verificacao/regras.def"
+#undef TAVREL_REGRA
     Quantas_Regras
 };
 
