@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "verificacao.h"
+#include "verificacao/tabelas.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr const char* Fresco = "v/outra/relatorio.txt";
 enum Bandeira : std::uint8_t {
     Com_Execucao = 1,        // a run is active during the call
     Com_Erro_Txt = 2,        // and it has refused a register already, so erro.txt exists
-    Com_Lista = 4,           // the call reads v/entrada/municipio.res
+    Com_Lista = 4,           // the call reads v/entrada/municipio.res and the tables of v/entrada/tabelas
     Arquivo_Absoluto = 8,    // the checked file is named by its absolute path
     Arquivo_Por_Vinculo = 16, // the checked file is named by its symbolic link
 };
@@ -160,9 +161,10 @@ bool Acumula(void* destino, std::string_view texto) {
 
 // The checker on its own, in both forms; what its compiler form says, and the error count.
 std::string Verifica_Direto(const std::string& arquivo, const std::vector<std::string>* municipios,
-                            std::uint64_t& erros) {
+                            const vf::Tabelas_Oficiais* tabelas, std::uint64_t& erros) {
     vf::Opcoes opcoes;
     opcoes.municipios = municipios;
+    opcoes.tabelas = tabelas;
     std::string texto;
     vf::Relator relator;
     relator.fim_linha = "\r\n";
@@ -217,9 +219,26 @@ std::string Verifica_Direto(const std::string& arquivo, const std::vector<std::s
 const char* const Lista_Municipios =
     "CODIGO  MUNICIPIO - UF\r\n1100015 Alta Floresta D'Oeste - RO\r\n2927408 Salvador - BA\r\n";
 
+// Small official tables, so that the rules that read them run: a few codes each, some of them out of
+// their validity in 2011, a referential chart of each entity with synthetic and analytic accounts.
+const std::pair<const char*, const char*> Tabelas[] = {
+    {"natureza_conta.txt", "versao=1 Codigo\r\n01|Ativo|01012008|\r\n04|Resultado|01012008|\r\n09|Outras|01012013|\r\n"},
+    {"qualificacao_assinante.txt", "versao=1 Codigo\r\n900|Contador|01012008|\r\n203|Diretor|01012008|31122010\r\n"},
+    {"situacao_especial.txt", "versao=1 Codigo\r\n0|Abertura|01012008|31122011\r\n1|Cisao|01012008|\r\n"},
+    {"indicador_inicio_periodo.txt", "versao=1 Codigo\r\n0|Normal|01012008|\r\n1|Abertura|01012008|\r\n"},
+    {"entidade_plano_referencial.txt", "versao=1 Codigo\r\n10|Receita|01012008|\r\n20|Cosif|01012008|\r\n"},
+    {"plano_referencial_pj_geral.txt", "versao=1 Codigo\r\n1|ATIVO|01012008||S||1|1|A\r\n"
+                                       "1.01.01.01.00|Caixa|01012008||A|1|2|1|A\r\n"
+                                       "3.01|Receitas|01012008|31122010|A|3|2|4|A\r\n"},
+    {"plano_referencial_cosif.txt", "versao=1 Codigo\r\n1|ATIVO|01012008||S||1|1|S\r\n11110006|Caixa|01012008||A|1|2|1|S\r\n"},
+    {"uf.txt", "versao=1 Codigo\r\nBA|Bahia|01012008|\r\nRO|Rondonia|01012008|\r\n"},
+};
+
 void Prepara() {
     for (const char* pasta : {"v", "v/dados", "v/dados/sub", "v/entrada", "v/saida", "v/outra"}) ::mkdir(pasta, 0777);
     Grava("v/entrada/municipio.res", Lista_Municipios);
+    ::mkdir("v/entrada/tabelas", 0777);
+    for (const auto& [nome, conteudo] : Tabelas) Grava(std::string("v/entrada/tabelas/") + nome, conteudo);
     Grava(Arquivo, "");
     ::symlink("fcont.txt", "v/dados/simbolico.txt");
     ::link(Arquivo, "v/dados/vinculo.txt");
@@ -276,7 +295,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, size_t tamanho)
     const char* entrada = com_lista ? "v/entrada" : "";
     const std::vector<std::string> municipios = {"1100015", "2927408"};
     std::uint64_t erros = 0;
-    const std::string esperado = Verifica_Direto(arquivo, com_lista ? &municipios : nullptr, erros);
+    static const vf::Tabelas_Oficiais tabelas = [] {
+        vf::Tabelas_Oficiais t;
+        std::string erro;
+        if (vf::Carrega_Tabelas("v/entrada/tabelas", t, erro) != vf::Carga::Lidas) Viola("tabelas nao lidas", erro);
+        return t;
+    }();
+    const std::string esperado = Verifica_Direto(arquivo, com_lista ? &municipios : nullptr, com_lista ? &tabelas : nullptr, erros);
 
     const Estado antes = Fotografia();
     const int r = Verifica_Arquivo(arquivo.c_str(), entrada, relatorio.c_str());
