@@ -58,14 +58,19 @@ void Regra_Municipio(Verificador& v, const Linha& l) {
 
 namespace {
 
+// Whether the writer's own validator refuses the field: then it is indicador's finding already.
+bool Recusado_Pelo_Validador(const Linha& l, int campo) {
+    for (const Checagem* checagem : l.perfil->campos[static_cast<size_t>(campo - 2)].checagens) {
+        if (checagem != nullptr && !Aceita(*checagem, l.Campo(campo))) return true;
+    }
+    return false;
+}
+
 // The field's code against its official table, for 0000's period (the period is not known before
 // 0000 reads: then a code of the table in any of its versions passes).
 void Confere_Tabela(Verificador& v, const Linha& l, int campo, const Tabela_Oficial& tabela, std::string_view nome) {
+    if (Recusado_Pelo_Validador(l, campo)) return;
     const std::string_view codigo = l.Campo(campo);
-    // A code the writer's own validator refuses is indicador's finding already.
-    for (const Checagem* checagem : l.perfil->campos[static_cast<size_t>(campo - 2)].checagens) {
-        if (checagem != nullptr && !Aceita(*checagem, codigo)) return;
-    }
     const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
     const Validade validade = tabela.Consulta(codigo, inicio, fim);
     if (validade == Validade::Valido) return;
@@ -117,25 +122,9 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
     const std::string_view codigo = l.Campo(campo);
     // Before 0000 has given the period, a code of the chart in any of its versions passes.
     const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
-    const Validade validade = plano->Consulta(codigo, inicio, fim);
-    bool analitica = false;
-    if (validade == Validade::Valido) {
-        // The chart may hold one code twice over the same years, once analytic and once synthetic
-        // (an account split in a new version): any analytic row that covers the period will do.
-        const std::vector<Vigencia>& linhas = plano->codigos.find(std::string(codigo))->second;
-        bool coberto = false;
-        for (const Vigencia& r : linhas) {
-            if (r.inicio <= inicio && fim <= r.fim) {
-                coberto = true;
-                analitica = analitica || r.analitica;
-            }
-        }
-        // No row covers it, yet it counts as valid (the period precedes the chart): any version.
-        if (!coberto) {
-            for (const Vigencia& r : linhas) analitica = analitica || r.analitica;
-        }
-        if (analitica) return;
-    }
+    const Vigencia* linha = nullptr;
+    const Validade validade = plano->Consulta(codigo, inicio, fim, &linha);
+    if (validade == Validade::Valido && linha->analitica) return;
     std::string& m = Nova_Mensagem(v);
     Cita(m, codigo);
     if (validade == Validade::Ausente) {
@@ -153,21 +142,13 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
     Reporta(v, Referencial, l, campo);
 }
 
-}  // namespace tavrel::verificacao
-
-namespace tavrel::verificacao {
-
 namespace {
 
 // Whether the field is too long, or the writer's validator refuses it: then indicador or tamanho has
 // reported it.
 bool Recusado_Pelo_Escritor(const Linha& l, int campo) {
     const Info_Campo& c = l.perfil->campos[static_cast<size_t>(campo - 2)];
-    if (l.Campo(campo).size() > static_cast<size_t>(c.tamanho)) return true;
-    for (const Checagem* checagem : c.checagens) {
-        if (checagem != nullptr && !Aceita(*checagem, l.Campo(campo))) return true;
-    }
-    return false;
+    return l.Campo(campo).size() > static_cast<size_t>(c.tamanho) || Recusado_Pelo_Validador(l, campo);
 }
 
 template <size_t N>

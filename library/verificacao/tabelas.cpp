@@ -39,14 +39,20 @@ Validade Tabela_Oficial::Consulta(std::string_view codigo, std::uint32_t inicio,
                                   const Vigencia** achada) const {
     const auto a = codigos.find(std::string(codigo));
     if (a == codigos.end()) return Validade::Ausente;
+    const auto melhor = [](const Vigencia* ate_aqui, const Vigencia& v) {
+        return ate_aqui == nullptr || (!ate_aqui->analitica && v.analitica) ? &v : ate_aqui;
+    };
+    const Vigencia* serve = nullptr;
     for (const Vigencia& v : a->second) {
-        if (v.inicio <= inicio && fim <= v.fim) {
-            if (achada != nullptr) *achada = &v;
-            return Validade::Valido;
-        }
+        if (v.inicio <= inicio && fim <= v.fim) serve = melhor(serve, v);
     }
-    if (achada != nullptr) *achada = &a->second.front();
-    return inicio < primeira ? Validade::Valido : Validade::Fora_Da_Vigencia;
+    Validade validade = Validade::Valido;
+    if (serve == nullptr) {
+        if (inicio >= primeira) validade = Validade::Fora_Da_Vigencia;
+        for (const Vigencia& v : a->second) serve = melhor(serve, v);
+    }
+    if (achada != nullptr) *achada = serve;
+    return validade;
 }
 
 bool Le_Tabela(std::string_view conteudo, Tabela_Oficial& tabela, std::string& erro) {

@@ -29,7 +29,9 @@ struct Tabela_Oficial {
 
     // The code's row that covers inicio..fim (AAAAMMDD), or why there is none. A table whose rows
     // all start after the period begins does not speak for it (a copy of a later version only):
-    // every code it has counts as valid there.
+    // every code it has counts as valid there, and any of its rows serves. Of the rows that serve,
+    // achada is an analytic one when there is one: a chart may list a code twice over the same
+    // years, once analytic and once synthetic (an account split in a new version).
     Validade Consulta(std::string_view codigo, std::uint32_t inicio, std::uint32_t fim,
                       const Vigencia** achada = nullptr) const;
 };
