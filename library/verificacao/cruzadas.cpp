@@ -661,52 +661,8 @@ void Confere_Situacao(Verificador& v, const Linha& l, std::uint32_t inicio, std:
     }
 }
 
-}  // namespace
-
-// 0000's period, read once for ano and situacao.
-void Regra_Ano(Verificador& v, const Linha& l) {
-    std::uint32_t inicio = 0, fim = 0;
-    if (!Datas_Do_0000(v, l, inicio, fim)) return;
-    Confere_Ano(v, l, inicio, fim);
-    Confere_Situacao(v, l, inicio, fim);
-}
-
-namespace {
-
-void Confere_Resultado(Verificador& v, const Linha& l);
-
-}  // namespace
-
-// The assessment dates, for encerramento (the I350 judged once M020 tells the assessment) and
-// resultado (each M030 against the I350).
-void Regra_Encerramento(Verificador& v, const Linha& l) {
-    using namespace leiautes;
-    if (!l.completa) return;
-    if (l.E(RM030)) {
-        Confere_Resultado(v, l);
-        return;
-    }
-    const char forma = v.datas_i350_conferidas ? v.forma_apuracao : 0;
-    if (l.E(RI350)) {
-        std::uint32_t data = 0;
-        if (!v.periodo || !Le_Data(l.Campo(v.pos.dt_res), data) || data < v.inicio || data > v.fim) return;
-        // Within 0000's period, so a year's worth of days at most.
-        if (v.datas_i350.emplace(data, l.numero).second && forma != 0) Confere_I350(v, forma, data, l.numero);
-        return;
-    }
-    // The I350 come before M020: they are judged once it says how the company assesses.
-    if (!l.E(RM020) || v.datas_i350_conferidas || !v.periodo) return;
-    const std::string_view apuracao = l.Campo(v.pos.form_apur);
-    if (apuracao != "A" && apuracao != "T") return;
-    v.forma_apuracao = apuracao[0];
-    v.datas_i350_conferidas = true;
-    for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, apuracao[0], data, linha);
-}
-
 // A file without any I350 is not judged: the register is conditional, and which files must carry it
 // is unsettled; one that has them has them on every assessment date.
-namespace {
-
 void Confere_Resultado(Verificador& v, const Linha& l) {
     if (!v.periodo || !v.datas_i350_conferidas || v.datas_i350.empty()) return;
     const std::string_view per = l.Campo(v.pos.ind_per);
@@ -728,5 +684,37 @@ void Confere_Resultado(Verificador& v, const Linha& l) {
 }
 
 }  // namespace
+
+// 0000's period, read once for ano and situacao.
+void Regra_Ano(Verificador& v, const Linha& l) {
+    std::uint32_t inicio = 0, fim = 0;
+    if (!Datas_Do_0000(v, l, inicio, fim)) return;
+    Confere_Ano(v, l, inicio, fim);
+    Confere_Situacao(v, l, inicio, fim);
+}
+
+// The assessment dates, for encerramento (the I350 judged once M020 tells the assessment) and
+// resultado (each M030 against the I350).
+void Regra_Encerramento(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa) return;
+    if (l.E(RM030)) {
+        Confere_Resultado(v, l);
+        return;
+    }
+    const char forma = v.datas_i350_conferidas ? v.forma_apuracao : 0;
+    if (l.E(RI350)) {
+        std::uint32_t data = 0;
+        if (!v.periodo || !Le_Data(l.Campo(v.pos.dt_res), data) || data < v.inicio || data > v.fim) return;
+        // Within 0000's period, so a year's worth of days at most.
+        if (v.datas_i350.emplace(data, l.numero).second && forma != 0) Confere_I350(v, forma, data, l.numero);
+        return;
+    }
+    // The I350 come before M020: they are judged once it says how the company assesses (apuracao,
+    // which runs before, has read its FORM_APUR).
+    if (!l.E(RM020) || v.datas_i350_conferidas || !v.periodo || v.forma_apuracao == 0) return;
+    v.datas_i350_conferidas = true;
+    for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, v.forma_apuracao, data, linha);
+}
 
 }  // namespace tavrel::verificacao
