@@ -262,15 +262,14 @@ void Regra_Unico(Verificador& v, const Linha& l) {
         std::string chave(r.codigo);
         chave += Par(par, l.Campo(cta), l.Campo(ccus));
         if (!Chave_Nova(*chaves, chave, l.numero, primeira)) {
-            std::string texto(l.Campo(cta));
-            if (!l.Campo(ccus).empty()) {
-                texto += "\" com o centro de custos \"";
-                texto += l.Campo(ccus);
-            }
             std::string& m = Nova_Mensagem(v);
-            m += "conta \"";
-            m += texto.substr(0, 2 * Maximo_Citacao);
-            m += "\" repetida";
+            m += "conta ";
+            Cita(m, l.Campo(cta));
+            if (!l.Campo(ccus).empty()) {
+                m += " com o centro de custos ";
+                Cita(m, l.Campo(ccus));
+            }
+            m += " repetida";
             m += onde;
             m += ": já na linha ";
             Acrescenta_Numero(m, primeira);

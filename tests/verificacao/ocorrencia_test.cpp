@@ -54,5 +54,23 @@ TEST_F(Verificacao, CadaOrfaoDeUmaSequencia) {
     EXPECT_EQ(orfaos, (std::vector<std::uint64_t>{17, 18})) << Lista(r.achados);
 }
 
+// A repeated account names the account and its cost centre, each quoted as every message quotes
+// the file: a control byte shown as \xNN, so that the finding stays one line.
+TEST_F(Verificacao, ContaRepetidaCitadaComoAsOutras) {
+    const auto repetida = [&](const std::string& i155) {
+        std::vector<std::string> linhas = Base;
+        linhas[9] = i155 + "\r\n" + i155;
+        for (const auto& a : Verifica_Texto(Junta(linhas)).achados) {
+            if (a.regra == "unico") return a.texto;
+        }
+        return std::string();
+    };
+    EXPECT_EQ(repetida("|I155|1.01||0,00|D|150,00|0,00|150,00|D|"),
+              "I155 campo 02 (COD_CTA): conta \"1.01\" repetida neste I150: já na linha 10");
+    EXPECT_EQ(repetida("|I155|1.01|7\r|0,00|D|150,00|0,00|150,00|D|"),
+              "I155 campo 02 (COD_CTA): conta \"1.01\" com o centro de custos \"7\\x0D\" repetida neste I150: já na "
+              "linha 10");
+}
+
 }  // namespace
 }  // namespace tavrel::teste
