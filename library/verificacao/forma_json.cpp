@@ -2,44 +2,9 @@
 #include "campos.h"
 #include "verificacao/decimal.h"
 #include "verificacao/relator.h"
+#include "windows_1252.h"
 
 namespace tavrel::verificacao {
-
-bool Utf8_Valido(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size()) {
-        const auto b = static_cast<unsigned char>(t[i]);
-        size_t seguintes = 0;
-        std::uint32_t cp = 0;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            seguintes = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            seguintes = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            seguintes = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + seguintes >= t.size()) return false;
-        for (size_t k = 1; k <= seguintes; ++k) {
-            const auto c = static_cast<unsigned char>(t[i + k]);
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        const bool curto_demais = (seguintes == 2 && cp < 0x800) || (seguintes == 3 && cp < 0x10000);
-        if (curto_demais || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) {
-            return false;
-        }
-        i += seguintes + 1;
-    }
-    return true;
-}
 
 void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8) {
     static constexpr char Hex[] = "0123456789abcdef";
@@ -67,7 +32,7 @@ void Relata_Json(Relator& r, const Achado& a) {
     std::string& s = r.pendente;
     const std::string_view gravidade = a.gravidade == Gravidade::Erro ? "erro" : "aviso";
     s += "{\"arquivo\": ";
-    Acrescenta_Json(s, r.arquivo, Utf8_Valido(r.arquivo));
+    Acrescenta_Json(s, r.arquivo, UTF8_Valido(r.arquivo));
     s += ", \"linha\": ";
     Acrescenta_Numero(s, a.linha);
     s += ", \"registro\": ";

@@ -10,6 +10,7 @@
 #include "tipos_leiaute.h"
 #include "validadores.h"
 #include "verificacao/relator.h"
+#include "windows_1252.h"
 
 namespace tavrel::verificacao {
 
@@ -195,7 +196,7 @@ void Regra_Codificacao(Verificador& v, const Linha& l) {
     const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) return;
     if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;
-    if (!Utf8_Valido(l.texto)) v.todas_utf8 = false;
+    if (!UTF8_Valido(l.texto)) v.todas_utf8 = false;
 }
 
 void Fim_Codificacao(Verificador& v) {

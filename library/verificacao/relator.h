@@ -21,8 +21,6 @@ void Regra_Compilador(Relator& r, const Regra& regra);
 void Relata_Json(Relator& r, const Achado& a);
 void Resumo_Json(Relator& r, const Resumo& resumo);
 void Regra_Json(Relator& r, const Regra& regra);
-// Whether the text reads as UTF-8 throughout.
-bool Utf8_Valido(std::string_view t);
 // A JSON string of Latin-1 text (or of UTF-8 text, left as it is).
 void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8 = false);
 
