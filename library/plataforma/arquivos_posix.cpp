@@ -277,11 +277,6 @@ bool Regular(std::intptr_t aberto) {
     return Chamadas.estado_aberto(static_cast<int>(aberto), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
-    Identidade de_aberto, de_caminho;
-    return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
-}
-
 bool Mesmo_Destino(const std::string& a, const std::string& b) {
     Destino da, db;
     if (!Destino_De(Caminho_Sistema(a), da) || !Destino_De(Caminho_Sistema(b), db)) return false;

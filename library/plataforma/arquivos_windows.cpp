@@ -329,11 +329,6 @@ bool Regular(std::intptr_t aberto) {
            (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
-    Identidade de_aberto, de_caminho;
-    return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
-}
-
 bool Mesmo_Destino(const std::string& a, const std::string& b) {
     Identidade ia, ib;
     const bool existe_a = Identidade_Caminho(a, ia), existe_b = Identidade_Caminho(b, ib);

@@ -128,7 +128,10 @@ bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade);
 bool Regular(std::intptr_t aberto);
 // True when the open file and the file at the path are one and the same. False when the path
 // names no file.
-bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho);
+inline bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
+    Identidade de_aberto, de_caminho;
+    return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
+}
 // True when writing to either path would write the same file: both lead to one existing file, or
 // neither exists and both lead to the same name in the same directory (on POSIX a link that leads
 // nowhere is followed to the name it would create). False when either cannot be told.
