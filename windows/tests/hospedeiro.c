@@ -120,6 +120,16 @@ static const char *Junta(char *destino, size_t tamanho, const char *a, const cha
 
 /* ---- the runs -------------------------------------------------------------------------------- */
 
+/* Block M's closing, block 9 and the end of the run, as the example and the full disk end. */
+static void Fecha_Execucao(void) {
+    Espera(T.RegistroM990(), 0, "RegistroM990");
+    Espera(T.Registro9001("0"), 0, "Registro9001");
+    Espera(T.Registro9900(), 0, "Registro9900");
+    Espera(T.Registro9990(), 0, "Registro9990");
+    Espera(T.Registro9999(), 0, "Registro9999");
+    T.Finaliza_SPEDFCONT();
+}
+
 /* Validators need no run (vCod_Municipio apart); each answers one byte. */
 static void Validadores(void) {
     static const struct {
@@ -198,19 +208,15 @@ static void Exemplo(const char *saida, const char *entrada) {
     Espera(T.RegistroM020("10", "0", "", "", "", "0", "A", "1", "", ""), 0, "RegistroM020");
     Espera(T.RegistroM025("11", "", "1.01.01.01.00", "1.300,00", "D", "1.300,00", "D"), 0, "RegistroM025");
     Espera(T.RegistroM030("A00", "2.500,00", "C"), 0, "RegistroM030");
-    Espera(T.RegistroM990(), 0, "RegistroM990");
-    Espera(T.Registro9001("0"), 0, "Registro9001");
-    Espera(T.Registro9900(), 0, "Registro9900");
-    Espera(T.Registro9990(), 0, "Registro9990");
-    Espera(T.Registro9999(), 0, "Registro9999");
-    T.Finaliza_SPEDFCONT();
+    Fecha_Execucao();
     SEM_MENSAGEM("exemplo");
 }
 
 /* The checker on the example's file, outside any run: its two errors are the I155 of the synthetic
  * account "1" and the second I051 of one account without a cost centre (an account mapped to two
- * referential accounts names the cost centre of each); a report path that is the file itself in another spelling is refused and leaves it
- * whole; a file that is not there answers -1. None shows a message. */
+ * referential accounts names the cost centre of each); a report path that is the file itself in
+ * another spelling is refused and leaves it whole; a file that is not there answers -1. None shows a
+ * message. */
 static void Verificacao(const char *saida, const char *entrada) {
     char arquivo[1024], relatorio[1024], o_proprio[1024];
     contexto = "verificacao";
@@ -423,12 +429,7 @@ static void Disco_Cheio(const char *saida, const char *entrada) {
     Espera(T.RegistroJ001("1"), 0, "RegistroJ001");
     Espera(T.RegistroJ990(), 0, "RegistroJ990");
     Espera(T.RegistroM001("1"), 0, "RegistroM001");
-    Espera(T.RegistroM990(), 0, "RegistroM990");
-    Espera(T.Registro9001("0"), 0, "Registro9001");
-    Espera(T.Registro9900(), 0, "Registro9900");
-    Espera(T.Registro9990(), 0, "Registro9990");
-    Espera(T.Registro9999(), 0, "Registro9999");
-    T.Finaliza_SPEDFCONT();
+    Fecha_Execucao();
     SEM_MENSAGEM("fim da execucao");
     Confere_Totais(Junta(enchimento, sizeof enchimento, saida, SEP "SPEDFCONT.txt", NULL));
 }
