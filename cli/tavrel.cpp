@@ -138,11 +138,9 @@ int Comando_Verificar(int argc, char** argv) {
             tem_arquivo = true;
         }
     }
-    if (opcoes.regras) {
-        if (tem_arquivo) return Erro_De_Uso("--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string());
-        return Verificar(opcoes);
-    }
-    if (!tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
+    if (opcoes.regras && tem_arquivo)
+        return Erro_De_Uso("--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string());
+    if (!opcoes.regras && !tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
     return Verificar(opcoes);
 }
 
@@ -170,21 +168,30 @@ int Comando_Leiaute(int argc, char** argv) {
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
+struct Comando {
+    std::string_view nome;
+    int (*executa)(int argc, char** argv);
+};
+constexpr Comando Comandos[] = {
+    {"gerar", Comando_Gerar},
+    {"leiaute", Comando_Leiaute},
+    {"exemplo-grande", Comando_Exemplo_Grande},
+    {"verificar", Comando_Verificar},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
-    const bool comando_conhecido =
-        comando == "gerar" || comando == "leiaute" || comando == "exemplo-grande" || comando == "verificar";
-    for (int i = 2; comando_conhecido && i < argc; ++i) {
-        if (!Pede_Ajuda(argv[i])) continue;
-        Mostra_Uso(stdout, comando);
-        return Saida_Ok;
+    for (const Comando& c : Comandos) {
+        if (c.nome != comando) continue;
+        for (int i = 2; i < argc; ++i) {
+            if (!Pede_Ajuda(argv[i])) continue;
+            Mostra_Uso(stdout, comando);
+            return Saida_Ok;
+        }
+        return c.executa(argc, argv);
     }
-    if (comando == "gerar") return Comando_Gerar(argc, argv);
-    if (comando == "leiaute") return Comando_Leiaute(argc, argv);
-    if (comando == "exemplo-grande") return Comando_Exemplo_Grande(argc, argv);
-    if (comando == "verificar") return Comando_Verificar(argc, argv);
     if (comando == "--version" || comando == "--versao") {
         // The program's version is the header's it was built with; the library's is the loaded one's.
         std::printf("tavrel %s (biblioteca Tavrel %s, Info_Versao %d)\n", TAVREL_VERSAO, Tavrel_Versao(), Info_Versao());
