@@ -1,6 +1,7 @@
 #include "gerar.h"
 
 #include "registros.h"
+#include "saida.h"
 #include "terminal.h"
 #include "windows_1252.h"
 
@@ -77,8 +78,6 @@ struct Mensagens {
     bool linha_nao_gravada = false;  // during the current call, SPEDFCONT.txt could not be written
 };
 Mensagens mensagens;
-
-constexpr std::string_view Falha_De_Escrita = "Erro ao tentar escrever no arquivo ";
 
 // The library's presenter: what it would show in a modal box goes to standard error.
 void TAVREL_CALL Exibe_Mensagem(const char* texto) {

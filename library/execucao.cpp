@@ -20,7 +20,7 @@ void Libera(Lista& lista) noexcept {
 bool Substitui(const std::string& caminho, std::string_view aviso) {
     if (!plataforma::Arquivo_Existe(caminho)) return true;
     if (!plataforma::Apaga_Arquivo(caminho)) {
-        plataforma::Exibe_Mensagem("Erro ao tentar escrever no arquivo ", caminho);
+        plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
         return false;
     }
     std::string& linha = Execucao.Lista_Observacoes.Abre();

@@ -54,7 +54,7 @@ void Esvazia_Listas(Lista& erros) noexcept {
 
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
     if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
-    plataforma::Exibe_Mensagem("Erro ao tentar escrever no arquivo ", caminho);
+    plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
     return false;
 }
 

@@ -24,6 +24,10 @@ void Grava_Erros(Lista& erros);
 // Empties the three lists and the one given.
 void Esvazia_Listas(Lista& erros) noexcept;
 
+// The message of a file that could not be written, before its path: shown, kept as the refusal's
+// reason, and what hosts look for.
+inline constexpr std::string_view Falha_De_Escrita = "Erro ao tentar escrever no arquivo ";
+
 // Appends text to a file, all of it or nothing; on failure shows the write message for that path.
 // True when written.
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
