@@ -237,17 +237,7 @@ std::string Nomeia_Caractere(char32_t ponto) {
     std::string nome = codigo;
     if (ponto == 0xFFFD) return nome;
     nome += " (";
-    if (ponto < 0x800) {
-        nome += static_cast<char>(0xC0 | (ponto >> 6));
-    } else if (ponto < 0x10000) {
-        nome += static_cast<char>(0xE0 | (ponto >> 12));
-        nome += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-    } else {
-        nome += static_cast<char>(0xF0 | (ponto >> 18));
-        nome += static_cast<char>(0x80 | ((ponto >> 12) & 0x3F));
-        nome += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-    }
-    nome += static_cast<char>(0x80 | (ponto & 0x3F));
+    Acrescenta_Ponto_UTF8(nome, ponto);
     return nome + ")";
 }
 

@@ -88,20 +88,26 @@ char32_t Ponto_Windows_1252(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? Faixa_80_9F[byte - 0x80] : byte;
 }
 
-void Acrescenta_Windows_1252_Em_UTF8(std::string& destino, std::string_view texto) {
-    for (const char c : texto) {
-        const char32_t ponto = Ponto_Windows_1252(static_cast<unsigned char>(c));
-        if (ponto < 0x80) {
-            destino += static_cast<char>(ponto);
-        } else if (ponto < 0x800) {
-            destino += static_cast<char>(0xC0 | (ponto >> 6));
-            destino += static_cast<char>(0x80 | (ponto & 0x3F));
-        } else {
-            destino += static_cast<char>(0xE0 | (ponto >> 12));
-            destino += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
-            destino += static_cast<char>(0x80 | (ponto & 0x3F));
-        }
+void Acrescenta_Ponto_UTF8(std::string& destino, char32_t ponto) {
+    if (ponto < 0x80) {
+        destino += static_cast<char>(ponto);
+        return;
     }
+    if (ponto < 0x800) {
+        destino += static_cast<char>(0xC0 | (ponto >> 6));
+    } else if (ponto < 0x10000) {
+        destino += static_cast<char>(0xE0 | (ponto >> 12));
+        destino += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+    } else {
+        destino += static_cast<char>(0xF0 | (ponto >> 18));
+        destino += static_cast<char>(0x80 | ((ponto >> 12) & 0x3F));
+        destino += static_cast<char>(0x80 | ((ponto >> 6) & 0x3F));
+    }
+    destino += static_cast<char>(0x80 | (ponto & 0x3F));
+}
+
+void Acrescenta_Windows_1252_Em_UTF8(std::string& destino, std::string_view texto) {
+    for (const char c : texto) Acrescenta_Ponto_UTF8(destino, Ponto_Windows_1252(static_cast<unsigned char>(c)));
 }
 
 bool UTF8_Para_Windows_1252(std::string_view utf8, std::string& destino, char32_t& faltante) {

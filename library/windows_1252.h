@@ -22,6 +22,9 @@ bool Tem_Nao_ASCII(std::string_view texto);
 // 0x8D, 0x8F, 0x90, 0x9D) keep their own code points, as Windows itself converts them.
 char32_t Ponto_Windows_1252(unsigned char byte);
 
+// Appends the code point to destino in UTF-8 (one to four bytes).
+void Acrescenta_Ponto_UTF8(std::string& destino, char32_t ponto);
+
 // Appends the Windows-1252 text to destino as UTF-8.
 void Acrescenta_Windows_1252_Em_UTF8(std::string& destino, std::string_view texto);
 
