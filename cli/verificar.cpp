@@ -49,7 +49,7 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         relator.forma = opcoes.json ? verificacao::Forma::JSON : verificacao::Forma::Compilador;
         relator.utf8 = true;
         relator.escreve = Escreve_Saida_Padrao;
-        for (const verificacao::Regra& regra : verificacao::Regras()) verificacao::Relata_Regra(relator, regra);
+        verificacao::Relata_Regras(relator, verificacao::Regras());
         const bool escrito = verificacao::Esvazia(relator);
         return Esvazia_Saida(!escrito) ? Saida_Ok : Saida_Erro;
     }

@@ -75,9 +75,10 @@ void Relata(Relator& relator, const Achado& achado);
 void Relata_Resumo(Relator& relator, const Resumo& resumo);
 // A line of its own in the compiler form ("ARQUIVO: erro: TEXTO"): what stopped the check.
 void Relata_Falha(Relator& relator, std::string_view texto);
-// One rule of the registry, for a listing of the rules (--regras): in the compiler form a line
-// "NOME  GRAVIDADE  FAMILIA  ROTULO [ETIQUETA]  DESCRICAO", in JSON one object.
-void Relata_Regra(Relator& relator, const Regra& regra);
+// A listing of rules (--regras: the registry's), one a line: in the compiler form
+// "NOME  GRAVIDADE  FAMILIA  [ETIQUETA]  ROTULOS: DESCRICAO", its first four columns as wide as their
+// longest entry in the list, so that they stay aligned whatever the names; in JSON one object a rule.
+void Relata_Regras(Relator& relator, std::span<const Regra> regras);
 // Hands over what is pending. False when any write failed.
 bool Esvazia(Relator& relator);
 

@@ -3,6 +3,8 @@
 #include "verificacao/decimal.h"
 #include "verificacao/relator.h"
 
+#include <algorithm>
+
 namespace tavrel::verificacao {
 namespace {
 
@@ -39,19 +41,29 @@ void Relata_Compilador(Relator& r, const Achado& a) {
     s += ']';
 }
 
-void Regra_Compilador(Relator& r, const Regra& regra) {
+Larguras_Regras Mede_Regras(std::span<const Regra> regras) {
+    Larguras_Regras l;
+    for (const Regra& regra : regras) {
+        l.nome = std::max(l.nome, regra.nome.size());
+        l.familia = std::max(l.familia, regra.familia.size());
+        l.etiqueta = std::max(l.etiqueta, regra.etiqueta.size() + 2);
+    }
+    return l;
+}
+
+void Regra_Compilador(Relator& r, const Regra& regra, const Larguras_Regras& larguras) {
     std::string& s = r.pendente;
+    // Two spaces between columns, however long the longest entry of a column.
     const auto coluna = [&s](std::string_view texto, size_t largura) {
         s += texto;
-        s.append(texto.size() < largura ? largura - texto.size() : 1, ' ');
+        s.append(largura - std::min(largura, texto.size()) + 2, ' ');
     };
-    coluna(regra.nome, 12);
-    coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", 7);
-    coluna(regra.familia, 12);
+    coluna(regra.nome, larguras.nome);
+    coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", larguras.gravidade);
+    coluna(regra.familia, larguras.familia);
+    coluna('[' + std::string(regra.etiqueta) + ']', larguras.etiqueta);
     s += regra.rotulo;
-    s += " [";
-    s += regra.etiqueta;
-    s += "]: ";
+    s += ": ";
     Acrescenta_Latin1(s, regra.descricao, r.utf8);
 }
 

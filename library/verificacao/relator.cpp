@@ -33,14 +33,17 @@ void Relata(Relator& r, const Achado& a) {
     Talvez_Esvazie(r);
 }
 
-void Relata_Regra(Relator& r, const Regra& regra) {
-    if (r.forma == Forma::JSON) {
-        Regra_Json(r, regra);
-    } else {
-        Regra_Compilador(r, regra);
+void Relata_Regras(Relator& r, std::span<const Regra> regras) {
+    const Larguras_Regras larguras = Mede_Regras(regras);
+    for (const Regra& regra : regras) {
+        if (r.forma == Forma::JSON) {
+            Regra_Json(r, regra);
+        } else {
+            Regra_Compilador(r, regra, larguras);
+        }
+        r.pendente += r.fim_linha;
+        Talvez_Esvazie(r);
     }
-    r.pendente += r.fim_linha;
-    Talvez_Esvazie(r);
 }
 
 void Relata_Resumo(Relator& r, const Resumo& resumo) {

@@ -16,7 +16,15 @@ void Talvez_Esvazie(Relator& r);
 // forma_compilador.cpp
 void Relata_Compilador(Relator& r, const Achado& a);
 void Resumo_Compilador(Relator& r, const Resumo& resumo);
-void Regra_Compilador(Relator& r, const Regra& regra);
+// The widths of the compiler form's aligned columns in a listing of rules: the longest entry of each.
+struct Larguras_Regras {
+    size_t nome = 0;
+    size_t gravidade = 5;  // "aviso"
+    size_t familia = 0;
+    size_t etiqueta = 0;   // with its brackets
+};
+Larguras_Regras Mede_Regras(std::span<const Regra> regras);
+void Regra_Compilador(Relator& r, const Regra& regra, const Larguras_Regras& larguras);
 // forma_json.cpp
 void Relata_Json(Relator& r, const Achado& a);
 void Resumo_Json(Relator& r, const Resumo& resumo);

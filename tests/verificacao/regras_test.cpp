@@ -1,6 +1,8 @@
 // The rules as a whole: the registry, a case for every rule, rules turned off, the report's form.
 #include <algorithm>
+#include <cstdint>
 #include <set>
+#include <span>
 
 #include "casos.h"
 #include "leiautes.h"
@@ -32,6 +34,52 @@ TEST(Verificacao_Registro, CadaRegraSeDescreve) {
         EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
     }
     EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
+}
+
+// --regras in the compiler form: name, severity, family and tag in columns two spaces past their
+// longest entry, for the registry as it is and with a rule whose name is longer than any, then the
+// labels and the description; in JSON the same rules, one object each.
+TEST(Verificacao_Registro, ListagemEmColunasAlinhadas) {
+    std::vector<verificacao::Regra> com_nome_longo(verificacao::Regras().begin(), verificacao::Regras().end());
+    com_nome_longo.push_back(com_nome_longo.front());
+    com_nome_longo.back().nome = "uma_regra_de_nome_bem_comprido";
+    for (const std::span<const verificacao::Regra> regras :
+         {verificacao::Regras(), std::span<const verificacao::Regra>(com_nome_longo)}) {
+        verificacao::Relator relator;
+        std::string texto;
+        relator.escreve = Acumula;
+        relator.destino = &texto;
+        verificacao::Relata_Regras(relator, regras);
+        ASSERT_TRUE(verificacao::Esvazia(relator));
+        static const std::regex forma(R"(^([a-z_]+ +)((erro|aviso) +)([a-z]+ +)(\[[a-zA-Z?]+\] +)([^ ].*?): ([^ ].*)$)");
+        std::istringstream linhas(texto);
+        std::vector<size_t> largura(4), folga(4, SIZE_MAX);
+        size_t n = 0;
+        for (std::string linha; std::getline(linhas, linha); ++n) {
+            SCOPED_TRACE(linha);
+            std::smatch m;
+            ASSERT_TRUE(std::regex_match(linha, m, forma));
+            ASSERT_LT(n, regras.size());
+            EXPECT_EQ(m[1].str().substr(0, regras[n].nome.size()), regras[n].nome);
+            EXPECT_EQ(m[6].str(), regras[n].rotulo);
+            const int grupos[] = {1, 2, 4, 5};
+            for (size_t c = 0; c < 4; ++c) {
+                if (n == 0) largura[c] = static_cast<size_t>(m[grupos[c]].length());
+                EXPECT_EQ(static_cast<size_t>(m[grupos[c]].length()), largura[c]) << "coluna " << c + 1;
+                const std::string coluna = m[grupos[c]].str();
+                folga[c] = std::min(folga[c], coluna.size() - coluna.find_last_not_of(' ') - 1);
+            }
+        }
+        EXPECT_EQ(n, regras.size());
+        EXPECT_EQ(folga, std::vector<size_t>(4, 2));
+
+        relator.forma = verificacao::Forma::JSON;
+        texto.clear();
+        verificacao::Relata_Regras(relator, regras);
+        ASSERT_TRUE(verificacao::Esvazia(relator));
+        EXPECT_EQ(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')), regras.size());
+        EXPECT_TRUE(texto.starts_with("{\"regra\": \"" + std::string(regras[0].nome) + "\", ")) << texto;
+    }
 }
 
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
