@@ -1,5 +1,6 @@
 # The installed tree: the library with its versioned name (library/CMakeLists.txt), Tavrel.h, the
-# municipality list in share/tavrel, tavrel.pc for pkg-config, the CMake package that gives
+# municipality list and the official tables in share/tavrel, the checker's rules reference in
+# share/doc/tavrel, tavrel.pc for pkg-config, the CMake package that gives
 # Tavrel::Tavrel to find_package(Tavrel), and the Debian packages made by `cpack -G DEB`.
 include(CMakePackageConfigHelpers)
 
@@ -7,6 +8,9 @@ install(FILES ${TAVREL_MUNICIPIOS} DESTINATION ${TAVREL_DADOSDIR} COMPONENT bibl
 # The Pascal unit as source: a compiled unit would bind one fpc release; hosts add -Fu this folder.
 install(FILES ${PROJECT_SOURCE_DIR}/pascal/Tavrel.pas DESTINATION ${TAVREL_DADOSDIR}/pascal COMPONENT desenvolvimento)
 install(FILES ${TAVREL_TABELAS} DESTINATION ${TAVREL_DADOSDIR}/tabelas COMPONENT biblioteca)
+# The rules reference that `tavrel verificar --help` and tavrel(1) point to, with the program's
+# documents (share/doc/tavrel, the tavrel package's).
+install(FILES ${PROJECT_SOURCE_DIR}/doc/regras.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/tavrel COMPONENT programa)
 
 set(tavrel_pacote_cmake ${CMAKE_INSTALL_LIBDIR}/cmake/Tavrel)
 install(EXPORT TavrelTargets NAMESPACE Tavrel:: DESTINATION ${tavrel_pacote_cmake} COMPONENT desenvolvimento)

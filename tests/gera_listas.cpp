@@ -1,5 +1,6 @@
 // Writes the committed files that list the exports, from the export list (library/exportacoes.def)
-// and the register rows, which name the writers' parameters:
+// and the register rows, which name the writers' parameters, and the rules reference of the checker
+// (doc/regras.md, gera_regras.cpp) from its registry:
 //
 //   tavrel_gera_listas RAIZ            rewrites them under the source folder RAIZ
 //   tavrel_gera_listas --confere RAIZ  changes nothing; names every file that differs, exit code 1
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "Tavrel.h"
+#include "gera_regras.h"
 #include "leiautes.h"
 
 namespace {
@@ -316,6 +318,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string raiz = argv[argc - 1];
+    std::vector<std::string> problemas;
+    std::string regras = tavrel::listas::Referencia_Regras(problemas);
+    for (const std::string& p : problemas) std::fprintf(stderr, "doc/regras.md: %s\n", p.c_str());
+    if (!problemas.empty()) return 1;
     const struct {
         const char* caminho;
         std::string conteudo;
@@ -325,6 +331,7 @@ int main(int argc, char** argv) {
         {"pascal/Tavrel.pas", Pascal()},
         {"windows/Tavrel.def", Def()},
         {"windows/tests/exportacoes.txt", Tabela_Windows()},
+        {"doc/regras.md", std::move(regras)},
     };
     int diferentes = 0;
     for (const auto& a : arquivos) {
@@ -332,8 +339,7 @@ int main(int argc, char** argv) {
         if (confere) {
             std::string atual;
             if (!Le(caminho, atual) || atual != a.conteudo) {
-                std::fprintf(stderr, "%s: differs from what the export list gives; rerun tavrel_gera_listas\n",
-                             a.caminho);
+                std::fprintf(stderr, "%s: differs from what its sources give; rerun tavrel_gera_listas\n", a.caminho);
                 ++diferentes;
             }
             continue;
@@ -345,6 +351,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (confere && diferentes == 0) std::printf("%zu generated files match the export list\n", std::size(arquivos));
+    if (confere && diferentes == 0) std::printf("%zu generated files match their sources\n", std::size(arquivos));
     return diferentes == 0 ? 0 : 1;
 }

@@ -60,7 +60,7 @@ foreach(arquivo "${biblioteca}" "${biblioteca}.1" "${prefixo}/${INCLUDEDIR}/Tavr
                 "${prefixo}/${LIBDIR}/pkgconfig/tavrel.pc" "${prefixo}/${LIBDIR}/cmake/Tavrel/TavrelConfig.cmake"
                 "${prefixo}/${LIBDIR}/cmake/Tavrel/TavrelConfigVersion.cmake"
                 "${prefixo}/${DADOSDIR}/municipio.res" "${prefixo}/${DADOSDIR}/tabelas/plano_referencial_pj_geral.txt"
-                "${prefixo}/${BINDIR}/tavrel")
+                "${prefixo}/${BINDIR}/tavrel" "${prefixo}/${DADOSDIR}/../doc/tavrel/regras.md")
   if(NOT EXISTS "${arquivo}")
     falha("não instalado: ${arquivo}")
   endif()
