@@ -1,11 +1,13 @@
 """The manual pages say what the program and the header say.
 
 tavrel(1) against `tavrel --help`: the same commands, the same options, and per command the same
-exit codes. libtavrel(3) against Tavrel.h: every export beyond the register writers and the
+exit codes; every confidence tag that `tavrel verificar --regras` shows is explained in both, and
+both point to the rules reference, regras.md. libtavrel(3) against Tavrel.h: every export beyond the register writers and the
 validators (which it describes as families) is named in it.
 
     python3 man/confere_manuais.py TAVREL TAVREL_1 LIBTAVREL_3 TAVREL_H
 """
+import json
 import re
 import subprocess
 import sys
@@ -56,6 +58,18 @@ def main(tavrel, pagina_1, pagina_3, cabecalho):
         if esperados and codigos_do_manual(manual, comando) != esperados:
             falhas.append("tavrel(1): os códigos de saída de %s não são %s, os de --help"
                           % (comando, " ".join(sorted(esperados))))
+
+    etiquetas = {json.loads(linha)["etiqueta"] for linha in subprocess.run(
+        [tavrel, "verificar", "--regras", "--json"], check=True, capture_output=True, text=True).stdout.splitlines()}
+    verificar = secoes.get("verificar", "")
+    for etiqueta in sorted(etiquetas):
+        if not re.search(r"^\s+\[%s\]\s+\S" % re.escape(etiqueta), verificar, re.M):
+            falhas.append("tavrel verificar --help não explica a etiqueta [%s]" % etiqueta)
+        if not re.search(r"^\[%s\]\n\S" % re.escape(etiqueta), texto, re.M):
+            falhas.append("tavrel(1) não explica a etiqueta [%s]" % etiqueta)
+    for nome, onde in (("tavrel verificar --help", verificar), ("tavrel(1)", texto)):
+        if "regras.md" not in onde:
+            falhas.append("%s não aponta a referência das regras, regras.md" % nome)
 
     exportacoes = re.findall(r"TAVREL_CALL (\w+)\(", open(cabecalho, encoding="utf-8").read())
     pagina_biblioteca = roff_para_texto(open(pagina_3, encoding="utf-8").read())
