@@ -4,17 +4,28 @@
 #   libtavrel-dev   the header, the libTavrel.so link, the pkg-config and CMake files
 #   tavrel          the command-line host
 #   python3-tavrel  the Python package, in the system's Python path, byte-compiled on install
-# Each carries its copyright file and compressed changelog. They replace the single tavrel package
-# of 1.0.0, which held all of it.
+# Each carries its copyright file (DEP-5: the project, the municipality list and the official tables,
+# each with its source and licence) and compressed changelog; libtavrel1 carries its lintian
+# overrides. They replace the single tavrel package of 1.0.0, which held all of it. Build them from a
+# build configured with -DTAVREL_DPKG_BUILDFLAGS=ON (cmake/Compilacao_Debian.cmake): Debian's
+# hardening flags.
 set(tavrel_debian ${CMAKE_CURRENT_LIST_DIR}/debian)
 set(tavrel_revisao_debian 2)
 set(tavrel_versao_debian ${PROJECT_VERSION}-${tavrel_revisao_debian})
 set(tavrel_anterior "tavrel (<< ${tavrel_versao_debian})")
 
 # Only the packages install the Python package and the Debian documents: a plain `cmake --install`
-# under another prefix has no use for them.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/tavrel DESTINATION lib/python3/dist-packages
-  COMPONENT python EXCLUDE_FROM_ALL PATTERN __pycache__ EXCLUDE)
+# under another prefix has no use for them. The Python package goes in as pip installs it, with its
+# metadata (cmake/debian/python3_tavrel.cmake), by Debian's own python3.
+set(tavrel_python ${CMAKE_CURRENT_BINARY_DIR}/python3-tavrel)
+install(CODE "execute_process(COMMAND \"${CMAKE_COMMAND}\" -DPYTHON=/usr/bin/python3
+    \"-DFONTES=${PROJECT_SOURCE_DIR}/python\" \"-DTRABALHO=${tavrel_python}\"
+    -P \"${tavrel_debian}/python3_tavrel.cmake\" COMMAND_ERROR_IS_FATAL ANY)"
+  COMPONENT python EXCLUDE_FROM_ALL)
+install(DIRECTORY ${tavrel_python}/instalado/ DESTINATION lib/python3/dist-packages
+  COMPONENT python EXCLUDE_FROM_ALL)
+install(FILES ${tavrel_debian}/libtavrel1/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+  RENAME libtavrel1 COMPONENT biblioteca EXCLUDE_FROM_ALL)
 set(tavrel_changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
 execute_process(COMMAND gzip -9nc ${tavrel_debian}/changelog OUTPUT_FILE ${tavrel_changelog} COMMAND_ERROR_IS_FATAL ANY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tavrel_debian}/changelog)
@@ -43,9 +54,20 @@ set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_NAME libtavrel1)
 set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_CONTROL_EXTRA ${tavrel_debian}/libtavrel1/triggers)
+# The system's library cache is refreshed by libtavrel1's ldconfig trigger alone. CPack adds postinst
+# and postrm scripts that run ldconfig to a package whenever it examines a shared object of it (to
+# write its shlibs file or to run dpkg-shlibdeps), so it examines none of libtavrel1's: the shlibs
+# file is this one, and the library's Depends come from dpkg-shlibdeps when cpack starts
+# (cmake/debian/dependencias.cmake.in).
+set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_SHLIBDEPS OFF)
+get_target_property(tavrel_soversion Tavrel SOVERSION)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/libtavrel1/shlibs
+  CONTENT "libTavrel ${tavrel_soversion} libtavrel1 (>= ${tavrel_versao_debian})\n")
+set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_CONTROL_EXTRA
+  ${tavrel_debian}/libtavrel1/triggers ${CMAKE_CURRENT_BINARY_DIR}/libtavrel1/shlibs)
+file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/libtavrel1/dependencias.cmake
+  INPUT ${tavrel_debian}/dependencias.cmake.in)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/libtavrel1/dependencias.cmake)
 set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_BREAKS ${tavrel_anterior})
 set(CPACK_DEBIAN_BIBLIOTECA_PACKAGE_REPLACES ${tavrel_anterior})
 set(CPACK_COMPONENT_BIBLIOTECA_DESCRIPTION "SPED FCONT writer library

@@ -4,7 +4,7 @@
 # Free Pascal example, locales gives localedef, clang brings libFuzzer and the sanitizer runtimes,
 # llvm-symbolizer makes their reports readable, lintian checks the Debian packages, Debian's python3
 # with pytest runs the Python package's tests, and its venv, setuptools and wheel install that
-# package offline with pip. Only what is missing is installed, so a prepared machine skips the
+# package offline with pip (and its pip, the package's files and metadata for python3-tavrel). Only what is missing is installed, so a prepared machine skips the
 # network entirely.
 set -euo pipefail
 pacotes=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translations-l10n xvfb xauth
@@ -12,7 +12,7 @@ pacotes=(cmake g++ make libgtest-dev libbenchmark-dev qt6-base-dev qt6-translati
          g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64 wine wine64
          qemu-user wine32:i386
          fp-compiler fp-units-rtl locales clang libclang-rt-14-dev llvm-14 util-linux
-         python3 python3-pytest python3-venv python3-setuptools python3-wheel lintian)
+         python3 python3-pytest python3-venv python3-setuptools python3-wheel python3-pip lintian)
 sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_="sudo"
 # wine32:i386, the 32-bit Wine that runs the 32-bit DLL under qemu-i386, comes from the i386
 # architecture, which apt sees only once dpkg knows it.

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the Debian packages (cpack -G DEB, prefix /usr), checks them with lintian (no error), installs
-# all four with dpkg and uses only the installed files:
+# Builds the Debian packages (cpack -G DEB, prefix /usr, Debian's hardening flags) and checks them
+# with lintian at -I: no error and no warning, and every info tag named in the README's list of those
+# left, with its reason. libtavrel1 refreshes the library cache by its ldconfig trigger alone (no
+# maintainer script). Installs all four with dpkg and uses only the installed files:
 #   - tavrel writes the example company, compared byte for byte with exemplos/esperado/;
 #   - the README's C host is built with pkg-config alone (libtavrel-dev) and runs through the
 #     system's library search (libtavrel1's ldconfig trigger);
 #   - the system's python3 imports tavrel from python3-tavrel, byte-compiled on install, with no
-#     PYTHONPATH and no TAVREL_BIBLIOTECA, and writes a run.
+#     PYTHONPATH and no TAVREL_BIBLIOTECA, and writes a run; importlib.metadata knows the package,
+#     at the project's version, and its RECORD matches the installed files;
+#   - the copyright file has its paragraphs for the municipality list and the official tables, and
+#     the checker's rules reference is in tavrel's documents.
 # Then purges the four and checks that none of their files, nor a byte-compiled file, is left. The
 # packages are purged at the end also when a check fails. Needs root (CI runs as root).
 #
@@ -17,7 +22,7 @@ sudo_=""; [ "$(id -u)" -eq 0 ] || sudo_="sudo"
 pacotes=(libtavrel1 libtavrel-dev tavrel python3-tavrel)
 
 cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF >/dev/null
+  -DTAVREL_TESTES=OFF -DTAVREL_BENCHMARKS=OFF -DTAVREL_DEMO=OFF -DTAVREL_DPKG_BUILDFLAGS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
@@ -30,14 +35,24 @@ printf 'pacote: %s\n' "${arquivos[@]}"
 falhas=0
 falha() { echo "FALHA: $*" >&2; falhas=$((falhas + 1)); }
 
-# Debian's own checker: warnings are shown, an error fails.
+# Debian's own checker, down to its info tags: an error or a warning fails, and so does an info tag
+# that the README's list (the lines "- `TAG`" of its section on lintian) does not explain.
 if command -v lintian >/dev/null; then
-  relatorio="$(lintian --allow-root "${arquivos[@]}" 2>&1 || true)"
-  [ -z "$relatorio" ] || printf '%s\n' "$relatorio"
-  ! grep -q '^E: ' <<<"$relatorio" || falha "lintian achou erros nos pacotes"
+  relatorio="$(lintian -I --allow-root "${arquivos[@]}" 2>&1 || true)"
+  printf 'lintian -I:\n%s\n' "${relatorio:-(nada)}"
+  ! grep -q '^[EW]: ' <<<"$relatorio" || falha "lintian achou erros ou avisos nos pacotes"
+  explicadas="$(sed -n '/^### lintian/,/^#/p' "$raiz/README.md" | sed -n 's/^- `\([a-z0-9-]*\)`.*/\1/p')"
+  for etiqueta in $(sed -n 's/^I: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$relatorio" | sort -u); do
+    grep -qx -- "$etiqueta" <<<"$explicadas" || falha "lintian: a etiqueta $etiqueta não está na lista do README"
+  done
 else
   falha "lintian não está instalado (scripts/instala_dependencias.sh o instala)"
 fi
+# The library cache: libtavrel1's trigger, and no maintainer script of its own.
+controle="$(dpkg-deb --ctrl-tarfile "${arquivos[0]}" | tar -t | sed 's|^\./||')"
+! grep -Eqx 'postinst|postrm|preinst|prerm' <<<"$controle" || falha "libtavrel1 tem scripts de manutenção: $controle"
+[ "$(dpkg-deb --ctrl-tarfile "${arquivos[0]}" | tar -xO ./triggers)" = "activate-noawait ldconfig" ] ||
+  falha "libtavrel1 não tem o gatilho activate-noawait ldconfig"
 
 trabalho="$(mktemp -d "${TMPDIR:-/tmp}/tavrel-deb.XXXXXX")"
 instalados() {
@@ -87,11 +102,25 @@ tail -n 1 "$trabalho/hospedeiro-saida/SPEDFCONT.txt" | grep -q '^|9999|' ||
 ls /usr/lib/python3/dist-packages/tavrel/__pycache__/__init__.*.pyc >/dev/null 2>&1 ||
   falha "python3-tavrel não foi compilado na instalação"
 mkdir -p "$trabalho/python-saida"
-(cd "$trabalho" && env -u PYTHONPATH -u TAVREL_BIBLIOTECA LC_ALL=C.UTF-8 /usr/bin/python3 - "$trabalho/python-saida" <<'PY'
+versao="$(dpkg-deb -f "${arquivos[3]}" Version)"
+(cd "$trabalho" && env -u PYTHONPATH -u TAVREL_BIBLIOTECA LC_ALL=C.UTF-8 /usr/bin/python3 - "$trabalho/python-saida" "${versao%-*}" <<'PY'
+import base64
+import hashlib
+import importlib.metadata
 import sys
 import tavrel
 
 assert tavrel.__file__.startswith("/usr/lib/python3/dist-packages/"), tavrel.__file__
+# The package's metadata, as pip writes it: its version, and a RECORD whose every file is installed
+# with the bytes it names.
+assert importlib.metadata.version("tavrel") == tavrel.__version__ == sys.argv[2], importlib.metadata.version("tavrel")
+distribuicao = importlib.metadata.distribution("tavrel")
+registrados = [f for f in distribuicao.files if f.hash]
+assert any(str(f) == "tavrel/__init__.py" for f in registrados), distribuicao.files
+for f in registrados:
+    conteudo = f.locate().read_bytes()
+    resumo = base64.urlsafe_b64encode(hashlib.new(f.hash.mode, conteudo).digest()).rstrip(b"=").decode()
+    assert resumo == f.hash.value and len(conteudo) == f.size, f
 with tavrel.Execucao(sys.argv[1], "/usr/share/tavrel", estrito=True):
     tavrel.Registro0000("01/01/2011", "31/12/2011", "Comércio Ação Ltda", "11222333000181", "BA", "",
                         "2927408", "", "", "0")
@@ -107,6 +136,12 @@ grep -q $'Com\xe9rcio A\xe7\xe3o Ltda' "$trabalho/python-saida/SPEDFCONT.txt" 2>
   tail -n 1 "$trabalho/python-saida/SPEDFCONT.txt" | grep -q '^|9999|' ||
   falha "o hospedeiro Python não escreveu SPEDFCONT.txt em Windows-1252 até o 9999"
 
+# Where the packaged data come from, and the rules reference of tavrel verificar.
+for paragrafo in 'Files: dados/municipio.res' 'Files: dados/tabelas/\*'; do
+  grep -q "^$paragrafo\$" /usr/share/doc/libtavrel1/copyright || falha "o copyright não tem o parágrafo $paragrafo"
+done
+cmp "$raiz/doc/regras.md" /usr/share/doc/tavrel/regras.md || falha "/usr/share/doc/tavrel/regras.md não é doc/regras.md"
+
 $sudo_ dpkg --purge "${pacotes[@]}" >/dev/null
 [ -z "$(instalados)" ] || falha "dpkg --purge deixou instalados: $(instalados | tr '\n' ' ')"
 while read -r arquivo; do
@@ -121,4 +156,4 @@ if [ "$falhas" -gt 0 ]; then
   echo "testa_pacote_deb.sh: $falhas verificações falharam" >&2
   exit 1
 fi
-echo "testa_pacote_deb.sh: os quatro pacotes passam no lintian, instalam, servem C, Python e tavrel e são removidos por inteiro"
+echo "testa_pacote_deb.sh: os quatro pacotes passam no lintian -I, instalam, servem C, Python e tavrel e são removidos por inteiro"
