@@ -1,7 +1,7 @@
 #include "gerar.h"
 
 #include "registros.h"
-#include "saida.h"
+#include "escrita/saida.h"
 #include "terminal.h"
 #include "windows_1252.h"
 

@@ -2,10 +2,10 @@
 
 #include "terminal.h"
 
-#include <campos.h>
-#include <leiautes.h>
-#include <protocolo.h>
-#include <validadores.h>
+#include <escrita/campos.h>
+#include <escrita/leiautes.h>
+#include <escrita/protocolo.h>
+#include <escrita/validadores.h>
 
 #include <algorithm>
 #include <string>

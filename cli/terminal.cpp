@@ -1,6 +1,6 @@
 #include "terminal.h"
 
-#include "campos.h"
+#include "escrita/campos.h"
 #include "plataforma/plataforma.h"
 
 #include <system_error>

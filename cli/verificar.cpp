@@ -13,7 +13,7 @@
 
 #include "plataforma/plataforma.h"
 #include "verificacao/tabelas.h"
-#include "validadores.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::cli {
 namespace {

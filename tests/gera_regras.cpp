@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "campos.h"
+#include "escrita/campos.h"
 #include "verificacao.h"
 
 namespace tavrel::listas {

@@ -1,5 +1,5 @@
 // The JSON form: one object per finding, then the summary; always UTF-8.
-#include "campos.h"
+#include "escrita/campos.h"
 #include "verificacao/decimal.h"
 #include "verificacao/relator.h"
 #include "windows_1252.h"

@@ -1,8 +1,8 @@
 #include "verificacao/perfis.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::verificacao {
 namespace {

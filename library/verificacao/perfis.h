@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tipos_leiaute.h"
+#include "escrita/tipos_leiaute.h"
 
 namespace tavrel::verificacao {
 

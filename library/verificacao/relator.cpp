@@ -1,7 +1,7 @@
 // Findings to their form, and the pending text to the report's writer in pieces.
 #include "verificacao/relator.h"
 
-#include "campos.h"
+#include "escrita/campos.h"
 
 namespace tavrel::verificacao {
 namespace {

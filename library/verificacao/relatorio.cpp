@@ -1,9 +1,9 @@
 // The library's export: the check of a file into a report file.
 #include <climits>
 
-#include "lista.h"
+#include "escrita/lista.h"
 #include "plataforma/plataforma.h"
-#include "validadores.h"
+#include "escrita/validadores.h"
 #include "verificacao.h"
 #include "verificacao/leitor.h"
 #include "verificacao/tabelas.h"

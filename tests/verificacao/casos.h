@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "apoio.h"
-#include "campos.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/validadores.h"
 #include "verificacao.h"
 #include "verificacao/tabelas.h"
 

@@ -5,8 +5,8 @@
 #include <span>
 
 #include "casos.h"
-#include "leiautes.h"
-#include "validadores.h"
+#include "escrita/leiautes.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::teste {
 namespace {
