@@ -205,4 +205,29 @@ void Regra_Codigo(Verificador& v, const Linha& l) {
     Reporta(v, Codigo, l, p.form_trib_tri);
 }
 
+void Regra_Uf_Municipio(Verificador& v, const Linha& l) {
+    static constexpr std::pair<std::string_view, std::string_view> Estados[] = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"},
+    };
+    if (!l.completa || !l.E(leiautes::R0000)) return;
+    const std::string_view uf = l.Campo(v.pos.uf), municipio = l.Campo(v.pos.cod_mun);
+    if (municipio.size() != 7 || !So_Digitos(municipio)) return;  // numero and municipio speak of it
+    for (const auto& [sigla, codigo] : Estados) {
+        if (sigla != uf) continue;
+        if (municipio.substr(0, 2) == codigo) return;
+        std::string& m = Nova_Mensagem(v);
+        m += "município ";
+        Cita(m, municipio);
+        m += " não é da UF ";
+        Cita(m, uf);
+        m += ", cujo código IBGE é ";
+        m += codigo;
+        Reporta(v, Uf_Municipio, l, v.pos.cod_mun);
+        return;
+    }
+}
+
 }  // namespace tavrel::verificacao

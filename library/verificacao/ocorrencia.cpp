@@ -433,4 +433,44 @@ void Fim_Escritor(Verificador& v) {
     }
 }
 
+void Regra_Movimento(Verificador& v, const Linha& l) {
+    if (l.perfil == nullptr || l.perfil->bloco == 0) return;
+    Estado_Bloco& b = v.blocos[static_cast<size_t>(l.perfil->bloco)];
+    if (l.perfil->abertura) {
+        if (b.aberturas > 1) return;
+        const std::string_view ind = l.completa ? l.Campo(v.pos.ind_dad) : std::string_view{};
+        b.ind_dad = ind.size() == 1 ? ind[0] : '\0';
+        return;
+    }
+    if (!l.perfil->fechamento || b.fechamentos > 1 || b.aberturas == 0) return;
+    const bool com_dados = b.dados > 0;
+    if ((b.ind_dad == '0' && com_dados) || (b.ind_dad == '1' && !com_dados)) return;
+    if (b.ind_dad != '0' && b.ind_dad != '1') return;  // indicador reports it
+    const Perfil& abertura = *v.perfis.Procura(std::string{l.perfil->leiaute->codigo[0]} + "001");
+    std::string& m = Nova_Mensagem(v);
+    if (com_dados) {
+        m += "IND_DAD \"1\" (sem dados), mas o bloco tem ";
+        Acrescenta_Numero(m, b.dados);
+        m += b.dados == 1 ? " linha de dados; deve ser \"0\"" : " linhas de dados; deve ser \"0\"";
+    } else {
+        m += "IND_DAD \"0\" (com dados), mas o bloco só tem abertura e fechamento; deve ser \"1\"";
+    }
+    Reporta(v, Movimento, b.linha_abertura, &abertura, v.pos.ind_dad);
+}
+
+void Regra_Signatario(Verificador& v, const Linha& l) {
+    if (l.E(leiautes::RJ990)) v.linha_j990 = l.numero;
+    if (!l.completa || !l.E(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
+    v.contador = true;
+    if (!l.Campo(v.pos.ind_crc).empty()) return;
+    Nova_Mensagem(v) += "o contador (COD_ASSIN 900) assina sem o número do CRC";
+    Reporta(v, Signatario, l, v.pos.ind_crc);
+}
+
+void Fim_Signatario(Verificador& v) {
+    if (v.contador || v.resumo.linhas == 0) return;
+    Nova_Mensagem(v) += "nenhum J930 do contador (COD_ASSIN 900)";
+    Reporta(v, Signatario, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
+}
+
 }  // namespace tavrel::verificacao

@@ -131,6 +131,16 @@ bool Le_Data(std::string_view t, std::uint32_t& aaaammdd) {
     return true;
 }
 
+void Acrescenta_Data(std::string& m, std::uint32_t data) {
+    const std::uint32_t partes[] = {data % 100, data / 100 % 100};
+    for (const std::uint32_t p : partes) {
+        if (p < 10) m += '0';
+        Acrescenta_Numero(m, p);
+        m += '/';
+    }
+    Acrescenta_Numero(m, data / 10000);
+}
+
 // What each indicator validator accepts, for the message.
 std::string_view Aceitos(bool (*aceita)(std::string_view)) {
     struct Descricao {

@@ -153,7 +153,6 @@ struct Verificador {
 enum Id : std::uint8_t {
 #define TAVREL_REGRA(id, ...) id,
 #include "verificacao/regras.def"
-#undef TAVREL_REGRA
     Quantas_Regras
 };
 
@@ -179,6 +178,8 @@ void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo);
 bool So_Digitos(std::string_view t);
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
 bool Le_Data(std::string_view t, std::uint32_t& aaaammdd);
+// AAAAMMDD as DD/MM/AAAA.
+void Acrescenta_Data(std::string& m, std::uint32_t data);
 // What each indicator validator accepts, for the message.
 std::string_view Aceitos(bool (*aceita)(std::string_view));
 // Whether the writer's validator accepts the field as it stands in the line.
