@@ -66,9 +66,10 @@ std::string Argumentos(std::size_t n) {
 }
 
 std::string Ocorrencias(const Leiaute& leiaute) {
-    if (leiaute.ocorrencias_maximas == 0) return "";
-    if (leiaute.ocorrencias_maximas == 1) return "uma vez no arquivo";
-    return "até " + std::to_string(leiaute.ocorrencias_maximas) + " vezes no arquivo";
+    const int maximo = Maximo_Do_Escritor(leiaute);
+    if (maximo == 0) return "";
+    if (maximo == 1) return "uma vez no arquivo";
+    return "até " + std::to_string(maximo) + " vezes no arquivo";
 }
 
 constexpr int Largura_Nome = 18;  // IND_DC_INI_SOC_AJ, the longest name, and a blank

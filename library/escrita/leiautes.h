@@ -1,6 +1,7 @@
-// The rows of every register type the library writes.
+// The rows of every register type the library writes: one description per register (tipos_leiaute.h).
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -8,11 +9,18 @@
 
 namespace tavrel::leiautes {
 
-extern const Leiaute R0000, RI001, RI050, RI051, RI075, RI100, RI150, RI155, RI156, RI200, RI250, RI256, RI350,
-    RI355, RI356, RI990, RJ001, RJ930, RJ990, RM001, RM020, RM025, RM030, RM155, RM355, RM990, R9001, R9900, R9990,
-    R9999;
+// One row per register writer of the export list, named there: RI050 for RegistroI050.
+#define TAVREL_ESCRITOR(nome, linha, ...) extern const Leiaute linha;
+#include "exportacoes.def"
 
-// The rows above in the order of the register table's slots: 0000, I001, I050, ... 9999.
+// How many rows there are: one per register writer of the export list. Whatever is kept per
+// register type is sized by it.
+inline constexpr std::size_t Quantos = 0
+#define TAVREL_ESCRITOR(...) +1
+#include "exportacoes.def"
+    ;
+
+// The rows in the order of the register table's slots: 0000, I001, I050, ... 9999.
 std::span<const Leiaute* const> Todos();
 
 // The row of a register code; nullptr when the library writes no such register.

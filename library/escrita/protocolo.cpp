@@ -163,7 +163,9 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     };
 
     Info_Registro& slot = Tabela_Registros[Indice_Registro(leiaute.codigo)];
-    const bool repetido = leiaute.ocorrencias_maximas > 0 && slot.Qtd_Gravados >= leiaute.ocorrencias_maximas;
+    // 0000's limit is its slot's occurrence class; every other register's, its row's own number.
+    const int maximo = leiaute.maximo_escritor == Pela_Ocorrencia ? (slot.Ocorrencia == "1" ? 1 : 0) : leiaute.maximo_escritor;
+    const bool repetido = maximo > 0 && slot.Qtd_Gravados >= maximo;
     if (repetido) {
         Adiciona_Ocorrencia(leiaute.desvio == Desvio::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
     }

@@ -294,9 +294,14 @@ void Regra_Unico(Verificador& v, const Linha& l) {
 
 namespace {
 
-// The registers the published rules require, each in its block; the openings and closings, 0000
-// and 9999 are the order rule's, and I155 and I355 are required under each I150 and I350.
-constexpr std::string_view Obrigatorios[] = {"I050", "I150", "J930", "M020", "M030", "9900"};
+// The registers the published rules require in the file, each in its block, are this rule's; the
+// openings and closings, 0000 and 9999 are the order rule's, and a register with a parent (I155,
+// I355) is required under each line of its parent (Fecha_Pai).
+bool Obrigatorio_No_Bloco(const Perfil& p) {
+    const Leiaute& l = *p.leiaute;
+    return l.obrigatorio_publicado && l.pai == nullptr && !p.abertura && !p.fechamento && p.bloco != 0 &&
+           l.desvio != Desvio::Total_Arquivo;
+}
 
 // A register found missing: the counts it leaves too high say so.
 void Anota_Falta(Verificador& v, const Leiaute& faltante, std::uint64_t linha) {
@@ -361,9 +366,9 @@ void Confere_Obrigatorios(Verificador& v, int bloco) {
     Estado_Bloco& b = v.blocos[static_cast<size_t>(bloco)];
     if (!b.visto || b.obrigatorios_conferidos) return;
     b.obrigatorios_conferidos = true;
-    for (const std::string_view codigo : Obrigatorios) {
-        const Perfil& p = *v.perfis.Procura(codigo);
-        if (p.bloco != bloco || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+    for (const Perfil& p : v.perfis.todos) {
+        if (!Obrigatorio_No_Bloco(p) || p.bloco != bloco || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+        const std::string_view codigo = p.leiaute->codigo;
         std::string& m = Nova_Mensagem(v);
         m += "falta o registro ";
         m += codigo;
@@ -390,7 +395,7 @@ void Regra_Obrigatorio(Verificador& v, const Linha& l) {
     if (&r == &RI050 && !l.completa) v.conta_i050 = nullptr;
     if (&r == &RI155 || &r == &RI355) {
         v.pai_sem_filho = 0;
-    } else if (&r == &RI156 || &r == &RI356) {
+    } else if (r.pai != nullptr && r.pai->pai != nullptr) {
         // the children of a child
     } else if (v.pai_sem_filho != 0) {
         Fecha_Pai(v);

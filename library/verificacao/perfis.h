@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "escrita/leiautes.h"
 #include "escrita/tipos_leiaute.h"
 
 namespace tavrel::verificacao {
@@ -53,6 +54,7 @@ struct Perfis {
     std::vector<Perfil> todos;
     // Open addressing on the four bytes of the code: a line's register is found in a step or two.
     std::array<std::int8_t, 128> tabela{};
+    static_assert(leiautes::Quantos < 128, "the open addressing needs free places");
     static size_t Posicao(std::uint32_t chave) { return (chave * 2654435761u) >> 25; }
 
     Perfis();
