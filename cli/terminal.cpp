@@ -1,6 +1,6 @@
 #include "terminal.h"
 
-#include "escrita/campos.h"
+#include "windows_1252.h"
 #include "plataforma/plataforma.h"
 
 #include <system_error>
@@ -51,7 +51,7 @@ bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
 std::string Latin1_Para_Utf8(std::string_view texto) {
     std::string utf8;
     utf8.reserve(texto.size() + texto.size() / 4);
-    Acrescenta_Utf8(utf8, texto);
+    Acrescenta_Windows_1252_Em_UTF8(utf8, texto);
     return utf8;
 }
 

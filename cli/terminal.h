@@ -24,7 +24,7 @@ std::intptr_t Descritor_Nativo(std::FILE* fluxo);
 // them. False when the path names no file.
 bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
 
-// Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
+// Everything the library reads and writes is 8-bit Windows-1252 text; the terminal speaks UTF-8.
 std::string Latin1_Para_Utf8(std::string_view texto);
 
 // The directory of the running program. Empty when it cannot be found out.

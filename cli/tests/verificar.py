@@ -75,6 +75,23 @@ confere(len(desconhecido) == 1 and desconhecido[0]["linha"] == 4 and desconhecid
         and desconhecido[0]["campo"] is None and '"X"\\\\x01é"' in desconhecido[0]["mensagem"],
         f"json: registro desconhecido {desconhecido}")
 
+# The file's bytes read as Windows-1252 in every output: 0x93 is the opening quote U+201C, not the
+# control character U+0093; a byte the code page leaves undefined (0x9D) is its own code point.
+aspas = list(linhas)
+i250s = [i for i, l in enumerate(aspas) if l.startswith(b"|I250|")][:2]
+for i, byte in zip(i250s, (b"\x93", b"\x9d")):
+    partes = aspas[i].split(b"|")
+    partes[5] = byte
+    aspas[i] = b"|".join(partes)
+caminho_aspas = grava("aspas.txt", aspas)
+_, saida_aspas, _ = roda(caminho_aspas)
+for i, letra in zip(i250s, ("\u201c", "\x9d")):
+    confere(f"{caminho_aspas}:{i + 1}: erro: I250 campo 05 (IND_DC): \"{letra}\" não é D nem C [indicador]" in saida_aspas,
+            f"aspas: compilador {saida_aspas!r}")
+_, saida_aspas, _ = roda(caminho_aspas, "--json")
+mensagens = [json.loads(l).get("mensagem") for l in saida_aspas.splitlines()]
+confere(["\"\u201c\" não é D nem C", "\"\x9d\" não é D nem C"] == mensagens[:2], f"aspas: json {mensagens}")
+
 # The rules as a script reads them, and a rule turned off.
 codigo, saida, _ = roda("--regras", "--json")
 regras = [json.loads(l) for l in saida.splitlines()]

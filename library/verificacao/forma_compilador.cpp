@@ -35,7 +35,7 @@ void Relata_Compilador(Relator& r, const Achado& a) {
         }
         s += ": ";
     }
-    Acrescenta_Latin1(s, a.mensagem, r.utf8);
+    Acrescenta_Texto(s, a.mensagem, r.utf8);
     s += " [";
     s += a.regra;
     s += ']';
@@ -64,7 +64,7 @@ void Regra_Compilador(Relator& r, const Regra& regra, const Larguras_Regras& lar
     coluna('[' + std::string(regra.etiqueta) + ']', larguras.etiqueta);
     s += regra.rotulo;
     s += ": ";
-    Acrescenta_Latin1(s, regra.descricao, r.utf8);
+    Acrescenta_Texto(s, regra.descricao, r.utf8);
 }
 
 void Resumo_Compilador(Relator& r, const Resumo& resumo) {

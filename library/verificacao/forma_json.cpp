@@ -1,5 +1,4 @@
 // The JSON form: one object per finding, then the summary; always UTF-8.
-#include "escrita/campos.h"
 #include "verificacao/decimal.h"
 #include "verificacao/relator.h"
 #include "windows_1252.h"
@@ -19,8 +18,7 @@ void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8)
             destino += Hex[b >> 4];
             destino += Hex[b & 15];
         } else if (b >= 0x80 && !ja_utf8) {
-            destino += static_cast<char>(0xC0 | (b >> 6));
-            destino += static_cast<char>(0x80 | (b & 0x3F));
+            Acrescenta_Ponto_UTF8(destino, Ponto_Windows_1252(b));
         } else {
             destino += c;
         }

@@ -1,7 +1,7 @@
 // Findings to their form, and the pending text to the report's writer in pieces.
 #include "verificacao/relator.h"
 
-#include "escrita/campos.h"
+#include "windows_1252.h"
 
 namespace tavrel::verificacao {
 namespace {
@@ -11,9 +11,9 @@ constexpr size_t Maximo_Pendente = 64 * 1024;
 
 }  // namespace
 
-void Acrescenta_Latin1(std::string& destino, std::string_view texto, bool utf8) {
+void Acrescenta_Texto(std::string& destino, std::string_view texto, bool utf8) {
     if (utf8) {
-        Acrescenta_Utf8(destino, texto);
+        Acrescenta_Windows_1252_Em_UTF8(destino, texto);
     } else {
         destino += texto;
     }
@@ -59,7 +59,7 @@ void Relata_Falha(Relator& r, std::string_view texto) {
     std::string& s = r.pendente;
     s += r.arquivo;
     s += ": erro: ";
-    Acrescenta_Latin1(s, texto, r.utf8);
+    Acrescenta_Texto(s, texto, r.utf8);
     s += r.fim_linha;
     Talvez_Esvazie(r);
 }

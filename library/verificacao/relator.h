@@ -8,8 +8,9 @@
 
 namespace tavrel::verificacao {
 
-// Latin-1 text as it is, or converted to UTF-8.
-void Acrescenta_Latin1(std::string& destino, std::string_view texto, bool utf8);
+// The file's and the messages' 8-bit text as it is, or read as Windows-1252 and converted to UTF-8
+// (windows_1252.h: the one reading of those bytes for every output in UTF-8).
+void Acrescenta_Texto(std::string& destino, std::string_view texto, bool utf8);
 // Hands the pending text over once it has grown past a piece.
 void Talvez_Esvazie(Relator& r);
 
@@ -29,7 +30,7 @@ void Regra_Compilador(Relator& r, const Regra& regra, const Larguras_Regras& lar
 void Relata_Json(Relator& r, const Achado& a);
 void Resumo_Json(Relator& r, const Resumo& resumo);
 void Regra_Json(Relator& r, const Regra& regra);
-// A JSON string of Latin-1 text (or of UTF-8 text, left as it is).
+// A JSON string of 8-bit text read as Windows-1252 (or of UTF-8 text, left as it is).
 void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8 = false);
 
 }  // namespace tavrel::verificacao
