@@ -112,6 +112,7 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         leitura = verificacao::Verifica(arquivo, o, relator, resumo);
     }
     if (leitura != verificacao::Leitura::Lido) {
+        verificacao::Relata_Falha_Dita(relator, verificacao::Descreve(leitura));
         const bool escrito = verificacao::Esvazia(relator);
         Esvazia_Saida(!escrito);
         std::fprintf(stderr, "tavrel: %s: %s\n", nome.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());

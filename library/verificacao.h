@@ -56,7 +56,8 @@ std::span<const Regra> Regras();
 // ---- Reports --------------------------------------------------------------------------------------
 enum class Forma : std::uint8_t {
     Compilador,  // ARQUIVO:LINHA: erro: I250 campo 05 (IND_DC): "X" não é D nem C [indicador]
-    JSON,        // one object per finding, then {"resumo": {...}}; always UTF-8
+    JSON,        // one object per finding, {"falha": {...}} for what stopped the check, then
+                 // {"resumo": {...}}; always UTF-8
 };
 
 // Writes findings in one form and hands the text, a piece at a time, to escreve.
@@ -68,13 +69,18 @@ struct Relator {
     bool (*escreve)(void* destino, std::string_view texto) = nullptr;  // false: the report cannot be written
     void* destino = nullptr;
     std::string pendente;               // not yet handed to escreve
+    bool iniciado = false;              // the form's heading is written
     bool falhou = false;
 };
 
 void Relata(Relator& relator, const Achado& achado);
 void Relata_Resumo(Relator& relator, const Resumo& resumo);
-// A line of its own in the compiler form ("ARQUIVO: erro: TEXTO"): what stopped the check.
+// A line of its own, in the relator's form: what stopped the check ("ARQUIVO: erro: TEXTO" in the
+// compiler form, {"falha": {...}} in JSON).
 void Relata_Falha(Relator& relator, std::string_view texto);
+// The same from a program that has already told the failure on standard error: given again only in
+// a form whose report a script reads whole (JSON), so that it sees why the report stops.
+void Relata_Falha_Dita(Relator& relator, std::string_view texto);
 // A listing of rules (--regras: the registry's), one a line: in the compiler form
 // "NOME  GRAVIDADE  FAMILIA  [ETIQUETA]  ROTULOS: DESCRICAO", its first four columns as wide as their
 // longest entry in the list, so that they stay aligned whatever the names; in JSON one object a rule.

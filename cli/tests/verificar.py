@@ -92,6 +92,16 @@ _, saida_aspas, _ = roda(caminho_aspas, "--json")
 mensagens = [json.loads(l).get("mensagem") for l in saida_aspas.splitlines()]
 confere(["\"\u201c\" não é D nem C", "\"\x9d\" não é D nem C"] == mensagens[:2], f"aspas: json {mensagens}")
 
+# A file that cannot be read: exit code 2, the reason on standard error; in JSON the report says it
+# too, as JSON, and the compiler form leaves standard output empty.
+ausente = os.path.join(trabalho, "nao_existe.txt")
+codigo, saida, erro = roda(ausente, "--json")
+confere(codigo == 2 and "arquivo inexistente" in erro, f"ausente: json {codigo} {erro!r}")
+confere([json.loads(l) for l in saida.splitlines()] == [{"falha": {"arquivo": ausente, "mensagem": "arquivo inexistente"}}],
+        f"ausente: json {saida!r}")
+codigo, saida, erro = roda(ausente)
+confere(codigo == 2 and saida == "" and "arquivo inexistente" in erro, f"ausente: compilador {codigo} {saida!r} {erro!r}")
+
 # The rules as a script reads them, and a rule turned off.
 codigo, saida, _ = roda("--regras", "--json")
 regras = [json.loads(l) for l in saida.splitlines()]
