@@ -296,7 +296,7 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     // The start deletes the older output files: a calls file that is one of them, under whatever
     // name or link, would be lost before it was read.
     for (const std::string* caminho : {&caminho_fcont, &caminho_erro, &caminho_log}) {
-        if (Mesmo_Arquivo(fluxo, *caminho))
+        if (Fluxo_No_Caminho(fluxo, *caminho))
             return Falha("o arquivo de chamadas (" + nome_chamadas + ") é o arquivo de saída " +
                          Caminho_Completo(*caminho) + ", que a geração apagaria; copie-o ou escolha outra --saida");
     }

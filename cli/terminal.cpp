@@ -44,8 +44,8 @@ std::intptr_t Descritor_Nativo(std::FILE* fluxo) {
 #endif
 }
 
-bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
-    return plataforma::Mesmo_Arquivo(Descritor_Nativo(aberto), caminho.string());
+bool Fluxo_No_Caminho(std::FILE* aberto, const std::filesystem::path& caminho) {
+    return plataforma::Aberto_No_Caminho(Descritor_Nativo(aberto), caminho.string());
 }
 
 std::string Latin1_Para_Utf8(std::string_view texto) {

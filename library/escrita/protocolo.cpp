@@ -12,7 +12,9 @@
 namespace tavrel {
 namespace {
 
-constexpr size_t Maximo_Campos = 40;
+// The most fields one register writer formats (M155 has 33): what a call takes, not what a line of
+// a file read may hold (the checker's Maximo_Campos_Lidos).
+constexpr size_t Maximo_Argumentos = 40;
 
 std::string Texto_Numero(long long n) {
     char buf[24];
@@ -112,7 +114,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     if (!Verifica_Inicio()) return -1;
     Estado_Execucao& e = Execucao;
     if (!leiaute.cabecalho.empty()) e.Lista_Log.Adiciona(leiaute.cabecalho);
-    if (leiaute.campos.size() > Maximo_Campos) return -1;
+    if (leiaute.campos.size() > Maximo_Argumentos) return -1;
 
     // Reused from call to call: a register call then allocates nothing once the run is warm.
     static std::string linha;
@@ -131,9 +133,9 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     // What each field received, for the echo lines, which are written only when the register's block
     // goes to erro.txt (most registers never do). Filled for every field before they are read, so
     // left uninitialised: clearing them would cost more than formatting a short register.
-    std::array<std::string_view, Maximo_Campos> recebidos;
-    std::array<std::string_view::size_type, Maximo_Campos + 1> inicio;
-    std::array<bool, Maximo_Campos> ecoa;
+    std::array<std::string_view, Maximo_Argumentos> recebidos;
+    std::array<std::string_view::size_type, Maximo_Argumentos + 1> inicio;
+    std::array<bool, Maximo_Argumentos> ecoa;
     std::string datas[2];  // no register has more than two converted dates
     size_t proxima_data = 0;
     const char* const* argumento = argumentos.begin();

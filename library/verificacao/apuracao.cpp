@@ -12,7 +12,7 @@
 namespace tavrel::verificacao {
 
 void Regra_Retificadora(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM020)) return;
+    if (!l.completa || !l.Do_Registro(leiautes::RM020)) return;
     const std::string_view tipo = l.Campo(v.pos.tipo_escrit);
     const bool recibo = !l.Campo(v.pos.nro_rec_anterior).empty();
     if (tipo == "1" && !recibo) {
@@ -40,12 +40,12 @@ std::uint32_t Trimestres_Do_Periodo(const Verificador& v) {
 void Regra_Apuracao(Verificador& v, const Linha& l) {
     using namespace leiautes;
     if (!l.completa) return;
-    if (l.E(RM020)) {
+    if (l.Do_Registro(RM020)) {
         const std::string_view forma = l.Campo(v.pos.form_apur);
         v.forma_apuracao = forma == "A" || forma == "T" ? forma[0] : 0;
         return;
     }
-    if (!l.E(RM030) || v.forma_apuracao == 0) return;
+    if (!l.Do_Registro(RM030) || v.forma_apuracao == 0) return;
     v.ultima_m030 = l.numero;
     const std::string_view per = l.Campo(v.pos.ind_per);
     std::string& m = Nova_Mensagem(v);
@@ -238,7 +238,7 @@ void Confere_Arbitrado(Verificador& v, const Linha& l) {
 // M020's taxation parameters, read once for tributacao, trimestres and arbitrado: each line passes
 // every rule of the registry, and these three only ever look at M020.
 void Regra_Tributacao(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RM020)) return;
+    if (!l.completa || !l.Do_Registro(leiautes::RM020)) return;
     Confere_Tributacao(v, l);
     Confere_Trimestres(v, l);
     Confere_Arbitrado(v, l);
@@ -275,12 +275,12 @@ void Confere_Resultado(Verificador& v, const Linha& l) {
 void Regra_Encerramento(Verificador& v, const Linha& l) {
     using namespace leiautes;
     if (!l.completa) return;
-    if (l.E(RM030)) {
+    if (l.Do_Registro(RM030)) {
         Confere_Resultado(v, l);
         return;
     }
     const char forma = v.datas_i350_conferidas ? v.forma_apuracao : 0;
-    if (l.E(RI350)) {
+    if (l.Do_Registro(RI350)) {
         std::uint32_t data = 0;
         if (!v.periodo || !Le_Data(l.Campo(v.pos.dt_res), data) || data < v.inicio || data > v.fim) return;
         // Within 0000's period, so a year's worth of days at most.
@@ -289,7 +289,7 @@ void Regra_Encerramento(Verificador& v, const Linha& l) {
     }
     // The I350 come before M020: they are judged once it says how the company assesses (apuracao,
     // which runs before, has read its FORM_APUR).
-    if (!l.E(RM020) || v.datas_i350_conferidas || !v.periodo || v.forma_apuracao == 0) return;
+    if (!l.Do_Registro(RM020) || v.datas_i350_conferidas || !v.periodo || v.forma_apuracao == 0) return;
     v.datas_i350_conferidas = true;
     for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, v.forma_apuracao, data, linha);
 }

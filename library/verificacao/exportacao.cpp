@@ -26,7 +26,7 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     const std::intptr_t aberto = plataforma::Abre_Leitura(arquivo, falha);
     const Fecha_Ao_Sair fecha{aberto};
     if (relatorio == arquivo || plataforma::Mesmo_Destino(relatorio, arquivo)) return -1;
-    if (aberto != plataforma::Leitura_Invalida && plataforma::Mesmo_Arquivo(aberto, relatorio)) return -1;
+    if (aberto != plataforma::Leitura_Invalida && plataforma::Aberto_No_Caminho(aberto, relatorio)) return -1;
     if (!lista.empty() && plataforma::Mesmo_Destino(relatorio, lista)) return -1;
     const std::string pasta_tabelas =
         diretorio_entrada.empty() ? std::string() : std::string(diretorio_entrada) + plataforma::Separador_Caminho + "tabelas";

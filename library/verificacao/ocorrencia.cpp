@@ -23,7 +23,7 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
     if (l.perfil == nullptr) return;
     const Perfil& p = *l.perfil;
     const std::string_view codigo = p.leiaute->codigo;
-    if (l.E(leiautes::R0000)) {
+    if (l.Do_Registro(leiautes::R0000)) {
         if (++v.vezes_0000 > 1) {
             std::string& m = Nova_Mensagem(v);
             m += "segundo 0000; o arquivo tem um só, na linha ";
@@ -464,8 +464,8 @@ void Regra_Movimento(Verificador& v, const Linha& l) {
 }
 
 void Regra_Signatario(Verificador& v, const Linha& l) {
-    if (l.E(leiautes::RJ990)) v.linha_j990 = l.numero;
-    if (!l.completa || !l.E(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
+    if (l.Do_Registro(leiautes::RJ990)) v.linha_j990 = l.numero;
+    if (!l.completa || !l.Do_Registro(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
     v.contador = true;
     if (!l.Campo(v.pos.ind_crc).empty()) return;
     Nova_Mensagem(v) += "o contador (COD_ASSIN 900) assina sem o número do CRC";

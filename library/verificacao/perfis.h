@@ -13,8 +13,9 @@
 
 namespace tavrel::verificacao {
 
-// Every row has fewer fields; beyond this a line's fields are only counted.
-constexpr size_t Maximo_Campos = 48;
+// The fields of a line read that are kept: every row has fewer; beyond this a line's fields are only
+// counted.
+constexpr size_t Maximo_Campos_Lidos = 48;
 
 constexpr std::string_view Blocos = "0IJM9";
 

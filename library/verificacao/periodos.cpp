@@ -24,7 +24,7 @@ void Regra_Periodo(Verificador& v, const Linha& l) {
     using namespace leiautes;
     if (!l.completa) return;
     const Posicoes& p = v.pos;
-    if (l.E(R0000)) {
+    if (l.Do_Registro(R0000)) {
         std::uint32_t inicio = 0, fim = 0;
         if (!Le_Data(l.Campo(p.dt_ini_0000), inicio) || !Le_Data(l.Campo(p.dt_fin_0000), fim)) return;
         if (inicio > fim) {
@@ -37,7 +37,7 @@ void Regra_Periodo(Verificador& v, const Linha& l) {
         v.fim = fim;
         return;
     }
-    if (l.E(RI150)) {
+    if (l.Do_Registro(RI150)) {
         std::uint32_t inicio = 0, fim = 0;
         if (Le_Data(l.Campo(p.dt_ini_i150), inicio) && Le_Data(l.Campo(p.dt_fin_i150), fim) && inicio > fim) {
             Nova_Mensagem(v) += "o período do I150 termina antes de começar";
@@ -47,9 +47,9 @@ void Regra_Periodo(Verificador& v, const Linha& l) {
         if (!v.periodo) return;
         Confere_Data(v, l, p.dt_ini_i150);
         Confere_Data(v, l, p.dt_fin_i150);
-    } else if (v.periodo && l.E(RI200)) {
+    } else if (v.periodo && l.Do_Registro(RI200)) {
         Confere_Data(v, l, p.dt_lcto);
-    } else if (v.periodo && l.E(RI350)) {
+    } else if (v.periodo && l.Do_Registro(RI350)) {
         Confere_Data(v, l, p.dt_res);
     }
 }
@@ -70,7 +70,7 @@ std::uint32_t Dia_Seguinte(std::uint32_t data) {
 }  // namespace
 
 void Regra_Periodos(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RI150) || !v.periodo) return;
+    if (!l.completa || !l.Do_Registro(leiautes::RI150) || !v.periodo) return;
     std::uint32_t inicio = 0, fim = 0;
     if (!Le_Data(l.Campo(v.pos.dt_ini_i150), inicio) || !Le_Data(l.Campo(v.pos.dt_fin_i150), fim) || inicio > fim) return;
     const std::uint32_t esperado = v.i150s == 0 ? v.inicio : Dia_Seguinte(v.fim_i150);
@@ -107,7 +107,7 @@ namespace {
 
 // 0000's dates when both read and come in order (else data and periodo speak of them).
 bool Datas_Do_0000(const Verificador& v, const Linha& l, std::uint32_t& inicio, std::uint32_t& fim) {
-    return l.completa && l.E(leiautes::R0000) && Le_Data(l.Campo(v.pos.dt_ini_0000), inicio) &&
+    return l.completa && l.Do_Registro(leiautes::R0000) && Le_Data(l.Campo(v.pos.dt_ini_0000), inicio) &&
            Le_Data(l.Campo(v.pos.dt_fin_0000), fim) && inicio <= fim;
 }
 

@@ -48,7 +48,7 @@ void Regra_Totais(Verificador& v, const Linha& l) {
         Confere_Contagem(v, l, v.blocos[4].linhas + 1, "o bloco 9 (com o 9999)", v.blocos[4].nao_lidas, v.blocos[4].faltas);
     } else if (codigo == "9999") {
         Confere_Contagem(v, l, v.resumo.linhas, "o arquivo", {}, v.faltas);  // every line counts there
-    } else if (l.E(leiautes::R9900)) {
+    } else if (l.Do_Registro(leiautes::R9900)) {
         v.ultima_9900 = l.numero;
         const std::string_view tipo = l.Campo(v.pos.reg_blc);
         const Perfil* totalizado = v.perfis.Procura(tipo);
@@ -134,7 +134,7 @@ static void Fecha_Lancamento(Verificador& v) {
 void Regra_Lancamento(Verificador& v, const Linha& l) {
     using namespace leiautes;
     auto& e = v.lancamento;
-    if (l.E(RI250)) {
+    if (l.Do_Registro(RI250)) {
         if (!e.aberto) return;  // hierarquia reports it
         Decimal valor;
         const std::string_view natureza = l.Campo(v.pos.ind_dc);
@@ -145,9 +145,9 @@ void Regra_Lancamento(Verificador& v, const Linha& l) {
         Soma(natureza == "D" ? e.debitos : e.creditos, valor);
         return;
     }
-    if (l.E(RI256)) return;
+    if (l.Do_Registro(RI256)) return;
     Fecha_Lancamento(v);
-    if (!l.E(RI200)) return;
+    if (!l.Do_Registro(RI200)) return;
     e = {};
     e.aberto = true;
     e.linha = l.numero;
@@ -174,7 +174,7 @@ static void Acrescenta_Saldo(std::string& m, const Decimal& d) {
 }
 
 void Regra_Saldo(Verificador& v, const Linha& l) {
-    if (!l.completa || !l.E(leiautes::RI155)) return;
+    if (!l.completa || !l.Do_Registro(leiautes::RI155)) return;
     const Posicoes& p = v.pos;
     Decimal inicial, debitos, creditos, final;
     if (!Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), inicial) || !Le_Decimal(l.Campo(p.vl_deb), debitos) ||
@@ -195,12 +195,12 @@ void Regra_Saldo(Verificador& v, const Linha& l) {
 
 void Regra_Continuidade(Verificador& v, const Linha& l) {
     using namespace leiautes;
-    if (l.E(RI150)) {
+    if (l.Do_Registro(RI150)) {
         v.saldos_anteriores.swap(v.saldos_atuais);
         v.saldos_atuais.clear();
         return;
     }
-    if (!l.completa || !l.E(RI155)) return;
+    if (!l.completa || !l.Do_Registro(RI155)) return;
     const Posicoes& p = v.pos;
     Decimal inicial, final;
     if (!Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), inicial) ||
