@@ -185,6 +185,22 @@ with open(copia, "rb") as entrada_padrao, open(copia, "ab") as anexo:
                        timeout=120)
 confere(r.returncode == 2 and open(copia, "rb").read() == antes, f"- na própria saída: {r.returncode} {r.stderr!r}")
 
+# The same guard keeps the inputs read: standard output appended to the municipality list or to a
+# table of the input folder is refused, the file as it was.
+entrada = os.path.join(trabalho, "entrada_guardada")
+os.makedirs(os.path.join(entrada, "tabelas"))
+shutil.copy(os.path.join(os.path.dirname(tavrel), "municipio.res"), entrada)
+for tabela in os.listdir(os.path.join(os.path.dirname(tavrel), "tabelas")):
+    shutil.copy(os.path.join(os.path.dirname(tavrel), "tabelas", tabela), os.path.join(entrada, "tabelas"))
+for lido in ("municipio.res", os.path.join("tabelas", "uf.txt")):
+    caminho_lido = os.path.join(entrada, lido)
+    antes = open(caminho_lido, "rb").read()
+    with open(caminho_lido, "ab") as anexo:
+        r = subprocess.run([tavrel, "verificar", "--entrada", entrada, exemplo], stdout=anexo, stderr=subprocess.PIPE,
+                           timeout=120)
+    confere(r.returncode == 2 and "arquivos que a verificação lê" in r.stderr.decode()
+            and open(caminho_lido, "rb").read() == antes, f"saída em {lido}: {r.returncode} {r.stderr!r}")
+
 if falhas:
     print("\n".join(falhas), file=sys.stderr)
     sys.exit(1)
