@@ -1,6 +1,7 @@
 // tavrel: writes a SPED FCONT file from a text file of register calls, for users who have the data
 // but no host program of their own, and for batch use.
 #include "exemplo_grande.h"
+#include "ferramentas.h"
 #include "gerar.h"
 #include "leiaute.h"
 #include "terminal.h"
@@ -182,6 +183,9 @@ constexpr Comando Comandos[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A calls file is data: its dates are day/month/year and the statistics' decimals a comma on
+    // every machine, whatever the user's regional settings say.
+    tavrel::ferramentas::Usa_Convencoes_Brasileiras();
     const std::string_view comando = argc > 1 ? argv[1] : "";
     for (const Comando& c : Comandos) {
         if (c.nome != comando) continue;

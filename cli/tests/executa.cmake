@@ -16,6 +16,11 @@
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
 #   CODIFICACAO    --codificacao to pass
+#   LOCALE         the machine's locale for the run, through LANG alone (LC_ALL, LC_TIME and
+#                  LC_NUMERIC unset); other than C, compiled with localedef into a LOCPATH of the
+#                  test's own, so that it exists whatever the machine has installed
+#   D_FMT          with LOCALE: the date format the locale must give (`locale d_fmt`), proof that
+#                  the run really met it
 #   CODIGO         expected exit code
 #   ERRO_REGEX     regular expression that standard error must match
 #   ERRO_UMA_VEZ   regular expression that standard error must match exactly once
@@ -52,9 +57,28 @@ foreach(nome IN LISTS DIRETORIOS)
   file(MAKE_DIRECTORY "${DIRETORIO}/${nome}")
 endforeach()
 
-# Dates and decimals follow the regional settings; the neutral locale gives the Brazilian ones the
-# expected files were made with, whatever the machine running the tests is set to.
-set(ENV{LC_ALL} C)
+# The program reads dates and writes decimals the Brazilian way whatever the locale: the runs meet
+# the machine's own, or the one the case names.
+if(DEFINED LOCALE)
+  foreach(variavel LC_ALL LC_TIME LC_NUMERIC LC_MESSAGES LC_CTYPE LANGUAGE)
+    unset(ENV{${variavel}})
+  endforeach()
+  if(NOT LOCALE MATCHES "^(C|POSIX)$")
+    string(REGEX MATCH "^[^.]+" fonte "${LOCALE}")
+    file(MAKE_DIRECTORY "${DIRETORIO}/locales")
+    execute_process(COMMAND localedef -i "${fonte}" -f UTF-8 "${DIRETORIO}/locales/${LOCALE}"
+      RESULT_VARIABLE rc_localedef OUTPUT_VARIABLE saida_localedef ERROR_VARIABLE saida_localedef)
+    if(NOT EXISTS "${DIRETORIO}/locales/${LOCALE}/LC_TIME")
+      message(FATAL_ERROR "localedef não compilou ${LOCALE} (pacote locales): ${rc_localedef} ${saida_localedef}")
+    endif()
+    set(ENV{LOCPATH} "${DIRETORIO}/locales")
+  endif()
+  set(ENV{LANG} "${LOCALE}")
+  execute_process(COMMAND locale d_fmt OUTPUT_VARIABLE d_fmt OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(DEFINED D_FMT AND NOT d_fmt STREQUAL D_FMT)
+    message(FATAL_ERROR "o locale ${LOCALE} dá d_fmt \"${d_fmt}\", não \"${D_FMT}\"")
+  endif()
+endif()
 
 if(DEFINED DISCO_CHEIO)
   set(SAIDA "${DIRETORIO}/disco")

@@ -47,9 +47,16 @@ struct Configuracao_Regional {
 // The Brazilian settings, used whenever the user's own cannot be read.
 inline constexpr Configuracao_Regional Configuracao_Brasileira{};
 
+// The settings the library reads dates and writes decimals with: the user's, or the Brazilian ones
+// once Fixa_Configuracao_Brasileira was called (regional.cpp).
+Configuracao_Regional Le_Configuracao_Regional();
 // Reads the user's settings afresh (the process environment's locale on POSIX, the user locale on
 // Windows). Never touches the process-wide locale state.
-Configuracao_Regional Le_Configuracao_Regional();
+Configuracao_Regional Le_Configuracao_Do_Usuario();
+// From now on, for the whole process, Le_Configuracao_Regional answers the Brazilian settings
+// whatever the user's are. Only the project's tools call it: their data files must mean the same
+// on every machine, where a host's user expects the dates of their own settings.
+void Fixa_Configuracao_Brasileira();
 
 #if !defined(_WIN32)
 // Reads the settings out of a POSIX locale's short-date (D_FMT) and time (T_FMT) patterns and its
