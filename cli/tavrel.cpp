@@ -32,7 +32,8 @@ constexpr std::string_view Uso_Gerar =
     "      caractere que o Windows-1252 não tem é ignorada); sem ela, um CHAMADAS cujos bytes não\n"
     "      ASCII formam UTF-8 válido ganha um aviso.\n"
     "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado ou linha\n"
-    "      ignorada; 2 arquivo ou diretório ausente, ou CHAMADAS é um dos arquivos de saída;\n"
+    "      ignorada; 2 arquivo ou diretório ausente, CHAMADAS é um dos arquivos de saída, ou\n"
+    "      --saida não aceita arquivos novos (a mensagem diz por quê, e nenhuma chamada é feita);\n"
     "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n";
 constexpr std::string_view Uso_Leiaute =
     "  tavrel leiaute [CODIGO]\n"

@@ -80,6 +80,11 @@ bool Apaga_Arquivo(const std::string& caminho);
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
 // Reads the whole file into conteudo. False when it cannot be opened or read.
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo);
+// True when a new file can be created in the folder, whose text ends with its separator: a file of
+// a name no other file has is created there and removed again, so nothing is left behind. False
+// when it cannot, and then motivo says why, in Windows-1252: "permissão negada", "sistema de
+// arquivos somente para leitura" or "disco cheio" for the common causes, else the system's text.
+bool Aceita_Arquivos_Novos(const std::string& diretorio, std::string& motivo);
 
 #if !defined(_WIN32)
 // The path the file system receives for a host's text: the text itself when it is valid UTF-8,
