@@ -4,6 +4,7 @@
 #include "ferramentas.h"
 #include "gerar.h"
 #include "leiaute.h"
+#include "opcoes.h"
 #include "terminal.h"
 #include "verificar.h"
 #include "verificacao.h"
@@ -12,7 +13,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,121 +72,154 @@ void Mostra_Uso(std::FILE* destino, std::string_view comando = {}) {
         if (comando.empty() || uso.starts_with("  tavrel " + std::string(comando) + " "))
             std::fwrite(uso.data(), 1, uso.size(), destino);
     }
+    std::fputs("Uma opção com valor se escreve --opcao VALOR ou --opcao=VALOR; -- termina as opções (o que\n"
+               "vem depois é operando, mesmo que comece por -).\n",
+               destino);
 }
 
-bool Pede_Ajuda(std::string_view argumento) {
-    return argumento == "--help" || argumento == "-h" || argumento == "--ajuda";
-}
-
-int Erro_De_Uso(const std::string& mensagem) {
-    std::fprintf(stderr, "tavrel: %s\n\n", mensagem.c_str());
-    Mostra_Uso(stderr);
+// A usage error, as GNU tools give it: one line naming the problem, the command's synopsis (every
+// command's, for the program itself) and where the whole usage is.
+int Erro_De_Uso(std::string_view comando, const std::string& problema) {
+    std::fprintf(stderr, "tavrel: %s\n", problema.c_str());
+    const std::string prefixo = comando.empty() ? "  tavrel " : "  tavrel " + std::string(comando) + " ";
+    bool primeira = true;
+    for (const std::string_view uso : {Uso_Gerar, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
+        if (!uso.starts_with(prefixo)) continue;
+        const std::string_view sinopse = uso.substr(2, uso.find('\n') - 2);
+        std::fprintf(stderr, "%s%.*s\n", primeira ? "Uso: " : "     ", static_cast<int>(sinopse.size()), sinopse.data());
+        primeira = false;
+    }
+    std::fprintf(stderr, "Tente 'tavrel%s%s --help' para mais informações.\n", comando.empty() ? "" : " ",
+                 std::string(comando).c_str());
     return Saida_Erro;
 }
 
-int Comando_Gerar(int argc, char** argv) {
+// A command's run from its arguments. A problem with them goes into erro_de_uso; the answer is then
+// not used.
+using Executa = int (*)(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso);
+
+int Comando_Gerar(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso) {
     Opcoes_Gerar opcoes;
     opcoes.saida = ".";
-    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
-    bool tem_chamadas = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argumento = argv[i];
-        if (argumento == "--saida" || argumento == "--entrada") {
-            if (i + 1 >= argc) return Erro_De_Uso(std::string(argumento) + " precisa de um diretório");
-            (argumento == "--saida" ? opcoes.saida : opcoes.entrada) = argv[++i];
-        } else if (argumento == "--codificacao") {
-            const std::string_view nome = i + 1 < argc ? argv[++i] : "";
-            if (nome == "utf-8" || nome == "UTF-8" || nome == "utf8")
-                opcoes.codificacao = Codificacao::UTF8;
-            else if (nome == "windows-1252" || nome == "WINDOWS-1252" || nome == "cp1252")
-                opcoes.codificacao = Codificacao::Windows_1252;
-            else
-                return Erro_De_Uso("--codificacao recebe windows-1252 ou utf-8");
-        } else if (argumento.starts_with("--")) {
-            return Erro_De_Uso("opção desconhecida: " + std::string(argumento));
-        } else if (tem_chamadas) {
-            return Erro_De_Uso("mais de um arquivo de chamadas: " + std::string(argumento));
+    opcoes.entrada = Diretorio_Dos_Municipios(programa);
+    for (const auto& [nome, valor] : argumentos.opcoes) {
+        if (nome == "saida") {
+            opcoes.saida = valor;
+        } else if (nome == "entrada") {
+            opcoes.entrada = valor;
+        } else if (valor == "utf-8" || valor == "UTF-8" || valor == "utf8") {  // --codificacao
+            opcoes.codificacao = Codificacao::UTF8;
+        } else if (valor == "windows-1252" || valor == "WINDOWS-1252" || valor == "cp1252") {
+            opcoes.codificacao = Codificacao::Windows_1252;
         } else {
-            opcoes.chamadas = argv[i];
-            tem_chamadas = true;
+            erro_de_uso = "--codificacao recebe windows-1252 ou utf-8, não \"" + std::string(valor) + "\"";
+            return Saida_Erro;
         }
     }
-    if (!tem_chamadas) return Erro_De_Uso("falta o arquivo de chamadas");
+    if (argumentos.operandos.empty()) {
+        erro_de_uso = "falta o arquivo de chamadas";
+        return Saida_Erro;
+    }
+    if (argumentos.operandos.size() > 1) {
+        erro_de_uso = "mais de um arquivo de chamadas: " + std::string(argumentos.operandos[1]);
+        return Saida_Erro;
+    }
+    opcoes.chamadas = argumentos.operandos[0];
     return Gerar(opcoes);
 }
 
-int Comando_Verificar(int argc, char** argv) {
+int Comando_Verificar(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso) {
     Opcoes_Verificar opcoes;
-    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
-    bool tem_arquivo = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argumento = argv[i];
-        if (argumento == "--entrada") {
-            if (i + 1 >= argc) return Erro_De_Uso("--entrada precisa de um diretório");
-            opcoes.entrada = argv[++i];
-        } else if (argumento == "--json") {
+    opcoes.entrada = Diretorio_Dos_Municipios(programa);
+    for (const auto& [nome, valor] : argumentos.opcoes) {
+        if (nome == "entrada") {
+            opcoes.entrada = valor;
+        } else if (nome == "json") {
             opcoes.json = true;
-        } else if (argumento == "--regras") {
+        } else if (nome == "regras") {
             opcoes.regras = true;
-        } else if (argumento == "--sem") {
-            if (i + 1 >= argc) return Erro_De_Uso("--sem precisa de um ou mais nomes de regra, separados por vírgula");
-            std::string_view nomes = argv[++i];
+        } else {
+            std::string_view nomes = valor;
             while (true) {
                 const size_t virgula = nomes.find(',');
-                const std::string_view nome = nomes.substr(0, virgula);
-                if (tavrel::verificacao::Procura_Regra(nome) == nullptr)
-                    return Erro_De_Uso("regra desconhecida: \"" + std::string(nome) +
-                                       "\"; tavrel verificar --regras lista as regras");
-                opcoes.sem.emplace_back(nome);
+                const std::string_view regra = nomes.substr(0, virgula);
+                if (tavrel::verificacao::Procura_Regra(regra) == nullptr) {
+                    erro_de_uso = "regra desconhecida: \"" + std::string(regra) + "\"; tavrel verificar --regras lista as regras";
+                    return Saida_Erro;
+                }
+                opcoes.sem.emplace_back(regra);
                 if (virgula == std::string_view::npos) break;
                 nomes.remove_prefix(virgula + 1);
             }
-        } else if (argumento.starts_with("--") || tem_arquivo) {
-            return Erro_De_Uso((tem_arquivo ? "mais de um arquivo: " : "opção desconhecida: ") + std::string(argumento));
-        } else {
-            opcoes.arquivo = argv[i];
-            tem_arquivo = true;
         }
     }
-    if (opcoes.regras && tem_arquivo)
-        return Erro_De_Uso("--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string());
-    if (!opcoes.regras && !tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
+    if (argumentos.operandos.size() > 1) {
+        erro_de_uso = "mais de um arquivo: " + std::string(argumentos.operandos[1]);
+        return Saida_Erro;
+    }
+    if (!argumentos.operandos.empty()) opcoes.arquivo = argumentos.operandos[0];
+    if (opcoes.regras && !argumentos.operandos.empty()) {
+        erro_de_uso = "--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string();
+        return Saida_Erro;
+    }
+    if (!opcoes.regras && argumentos.operandos.empty()) {
+        erro_de_uso = "falta o arquivo a verificar";
+        return Saida_Erro;
+    }
     return Verificar(opcoes);
 }
 
-int Comando_Exemplo_Grande(int argc, char** argv) {
-    if (argc != 3) return Erro_De_Uso("exemplo-grande recebe o número de partidas");
+int Comando_Exemplo_Grande(const Argumentos& argumentos, const char*, std::string& erro_de_uso) {
+    if (argumentos.operandos.size() != 1) {
+        erro_de_uso = "exemplo-grande recebe o número de partidas";
+        return Saida_Erro;
+    }
+    const std::string_view texto = argumentos.operandos[0];
     std::uint64_t itens = 0;
-    const char* fim = argv[2] + std::strlen(argv[2]);
-    const auto [parou, erro] = std::from_chars(argv[2], fim, itens);
-    if (erro != std::errc{} || parou != fim) return Erro_De_Uso("número de partidas inválido: " + std::string(argv[2]));
+    const auto [parou, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), itens);
+    if (erro != std::errc{} || parou != texto.data() + texto.size()) {
+        erro_de_uso = "número de partidas inválido: " + std::string(texto);
+        return Saida_Erro;
+    }
     Modo_Binario(stdout);
     Escreve_Exemplo_Grande(stdout, itens);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
-int Comando_Leiaute(int argc, char** argv) {
-    if (argc > 3) return Erro_De_Uso("leiaute recebe no máximo um código de registro");
-    std::string codigo = argc == 3 ? argv[2] : "";
-    for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (argc == 2) {
-        Lista_Leiautes(stdout);
-    } else if (!Mostra_Leiaute(stdout, codigo)) {
-        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n", argv[2]);
+int Comando_Leiaute(const Argumentos& argumentos, const char*, std::string& erro_de_uso) {
+    if (argumentos.operandos.size() > 1) {
+        erro_de_uso = "leiaute recebe no máximo um código de registro";
         return Saida_Erro;
+    }
+    if (argumentos.operandos.empty()) {
+        Lista_Leiautes(stdout);
+    } else {
+        std::string codigo(argumentos.operandos[0]);
+        for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (!Mostra_Leiaute(stdout, codigo)) {
+            std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n",
+                         std::string(argumentos.operandos[0]).c_str());
+            return Saida_Erro;
+        }
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
+constexpr Opcao Opcoes_Gerar_[] = {{"saida", "um diretório"}, {"entrada", "um diretório"},
+                                   {"codificacao", "windows-1252 ou utf-8"}};
+constexpr Opcao Opcoes_Verificar_[] = {{"entrada", "um diretório"}, {"json", ""}, {"regras", ""},
+                                       {"sem", "um ou mais nomes de regra, separados por vírgula"}};
+
 struct Comando {
     std::string_view nome;
-    int (*executa)(int argc, char** argv);
+    std::span<const Opcao> opcoes;
+    Executa executa;
 };
 constexpr Comando Comandos[] = {
-    {"gerar", Comando_Gerar},
-    {"leiaute", Comando_Leiaute},
-    {"exemplo-grande", Comando_Exemplo_Grande},
-    {"verificar", Comando_Verificar},
+    {"gerar", Opcoes_Gerar_, Comando_Gerar},
+    {"leiaute", {}, Comando_Leiaute},
+    {"exemplo-grande", {}, Comando_Exemplo_Grande},
+    {"verificar", Opcoes_Verificar_, Comando_Verificar},
 };
 
 }  // namespace
@@ -196,12 +231,15 @@ int main(int argc, char** argv) {
     const std::string_view comando = argc > 1 ? argv[1] : "";
     for (const Comando& c : Comandos) {
         if (c.nome != comando) continue;
-        for (int i = 2; i < argc; ++i) {
-            if (!Pede_Ajuda(argv[i])) continue;
+        const Argumentos argumentos = Le_Argumentos(argc, argv, 2, c.opcoes);
+        if (argumentos.ajuda) {
             Mostra_Uso(stdout, comando);
             return Saida_Ok;
         }
-        return c.executa(argc, argv);
+        if (!argumentos.erro.empty()) return Erro_De_Uso(comando, argumentos.erro);
+        std::string erro_de_uso;
+        const int codigo = c.executa(argumentos, argv[0], erro_de_uso);
+        return erro_de_uso.empty() ? codigo : Erro_De_Uso(comando, erro_de_uso);
     }
     if (comando == "--version" || comando == "--versao") {
         // The program's version is the header's it was built with; the library's is the loaded one's.
@@ -212,5 +250,5 @@ int main(int argc, char** argv) {
         Mostra_Uso(stdout);
         return Saida_Ok;
     }
-    return Erro_De_Uso(comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));
+    return Erro_De_Uso({}, comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));
 }

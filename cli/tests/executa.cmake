@@ -23,6 +23,9 @@
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
 #   CODIFICACAO    --codificacao to pass
+#   FORMA          how the options are written: "igual" gives each as --nome=valor; "fim" puts them
+#                  first and ends them with "--" before the calls file, copied into DIRETORIO
+#                  under a name that begins with "-"
 #   LOCALE         the machine's locale for the run, through LANG alone (LC_ALL, LC_TIME and
 #                  LC_NUMERIC unset); other than C, compiled with localedef into a LOCPATH of the
 #                  test's own, so that it exists whatever the machine has installed
@@ -120,6 +123,13 @@ if(DEFINED ENTRADA)
 endif()
 if(DEFINED CODIFICACAO)
   list(APPEND argumentos --codificacao "${CODIFICACAO}")
+endif()
+if(FORMA STREQUAL "igual")
+  string(REGEX REPLACE "(--[a-z]+);" "\\1=" argumentos "${argumentos}")
+elseif(FORMA STREQUAL "fim")
+  file(COPY_FILE "${CHAMADAS}" "${DIRETORIO}/-chamadas.txt")
+  list(REMOVE_AT argumentos 1)
+  list(APPEND argumentos -- -chamadas.txt)
 endif()
 set(prefixo "")
 if(DEFINED DISCO_CHEIO OR DEFINED SOMENTE_LEITURA)
