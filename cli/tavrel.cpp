@@ -94,11 +94,15 @@ int Erro_De_Uso(std::string_view comando, const std::string& problema) {
     return Saida_Erro;
 }
 
-// A command's run from its arguments. A problem with them goes into erro_de_uso; the answer is then
-// not used.
-using Executa = int (*)(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso);
+// A problem with a command's arguments found while reading them, for main to report.
+struct Uso_Errado {
+    std::string problema;
+};
 
-int Comando_Gerar(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso) {
+// A command's run from its arguments; throws Uso_Errado.
+using Executa = int (*)(const Argumentos& argumentos, const char* programa);
+
+int Comando_Gerar(const Argumentos& argumentos, const char* programa) {
     Opcoes_Gerar opcoes;
     opcoes.saida = ".";
     opcoes.entrada = Diretorio_Dos_Municipios(programa);
@@ -112,23 +116,20 @@ int Comando_Gerar(const Argumentos& argumentos, const char* programa, std::strin
         } else if (valor == "windows-1252" || valor == "WINDOWS-1252" || valor == "cp1252") {
             opcoes.codificacao = Codificacao::Windows_1252;
         } else {
-            erro_de_uso = "--codificacao recebe windows-1252 ou utf-8, não \"" + std::string(valor) + "\"";
-            return Saida_Erro;
+            throw Uso_Errado{"--codificacao recebe windows-1252 ou utf-8, não \"" + std::string(valor) + "\""};
         }
     }
     if (argumentos.operandos.empty()) {
-        erro_de_uso = "falta o arquivo de chamadas";
-        return Saida_Erro;
+        throw Uso_Errado{"falta o arquivo de chamadas"};
     }
     if (argumentos.operandos.size() > 1) {
-        erro_de_uso = "mais de um arquivo de chamadas: " + std::string(argumentos.operandos[1]);
-        return Saida_Erro;
+        throw Uso_Errado{"mais de um arquivo de chamadas: " + std::string(argumentos.operandos[1])};
     }
     opcoes.chamadas = argumentos.operandos[0];
     return Gerar(opcoes);
 }
 
-int Comando_Verificar(const Argumentos& argumentos, const char* programa, std::string& erro_de_uso) {
+int Comando_Verificar(const Argumentos& argumentos, const char* programa) {
     Opcoes_Verificar opcoes;
     opcoes.entrada = Diretorio_Dos_Municipios(programa);
     for (const auto& [nome, valor] : argumentos.opcoes) {
@@ -144,8 +145,8 @@ int Comando_Verificar(const Argumentos& argumentos, const char* programa, std::s
                 const size_t virgula = nomes.find(',');
                 const std::string_view regra = nomes.substr(0, virgula);
                 if (tavrel::verificacao::Procura_Regra(regra) == nullptr) {
-                    erro_de_uso = "regra desconhecida: \"" + std::string(regra) + "\"; tavrel verificar --regras lista as regras";
-                    return Saida_Erro;
+                    throw Uso_Errado{"regra desconhecida: \"" + std::string(regra) +
+                                     "\"; tavrel verificar --regras lista as regras"};
                 }
                 opcoes.sem.emplace_back(regra);
                 if (virgula == std::string_view::npos) break;
@@ -154,42 +155,36 @@ int Comando_Verificar(const Argumentos& argumentos, const char* programa, std::s
         }
     }
     if (argumentos.operandos.size() > 1) {
-        erro_de_uso = "mais de um arquivo: " + std::string(argumentos.operandos[1]);
-        return Saida_Erro;
+        throw Uso_Errado{"mais de um arquivo: " + std::string(argumentos.operandos[1])};
     }
     if (!argumentos.operandos.empty()) opcoes.arquivo = argumentos.operandos[0];
     if (opcoes.regras && !argumentos.operandos.empty()) {
-        erro_de_uso = "--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string();
-        return Saida_Erro;
+        throw Uso_Errado{"--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string()};
     }
     if (!opcoes.regras && argumentos.operandos.empty()) {
-        erro_de_uso = "falta o arquivo a verificar";
-        return Saida_Erro;
+        throw Uso_Errado{"falta o arquivo a verificar"};
     }
     return Verificar(opcoes);
 }
 
-int Comando_Exemplo_Grande(const Argumentos& argumentos, const char*, std::string& erro_de_uso) {
+int Comando_Exemplo_Grande(const Argumentos& argumentos, const char*) {
     if (argumentos.operandos.size() != 1) {
-        erro_de_uso = "exemplo-grande recebe o número de partidas";
-        return Saida_Erro;
+        throw Uso_Errado{"exemplo-grande recebe o número de partidas"};
     }
     const std::string_view texto = argumentos.operandos[0];
     std::uint64_t itens = 0;
     const auto [parou, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), itens);
     if (erro != std::errc{} || parou != texto.data() + texto.size()) {
-        erro_de_uso = "número de partidas inválido: " + std::string(texto);
-        return Saida_Erro;
+        throw Uso_Errado{"número de partidas inválido: " + std::string(texto)};
     }
     Modo_Binario(stdout);
     Escreve_Exemplo_Grande(stdout, itens);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
-int Comando_Leiaute(const Argumentos& argumentos, const char*, std::string& erro_de_uso) {
+int Comando_Leiaute(const Argumentos& argumentos, const char*) {
     if (argumentos.operandos.size() > 1) {
-        erro_de_uso = "leiaute recebe no máximo um código de registro";
-        return Saida_Erro;
+        throw Uso_Errado{"leiaute recebe no máximo um código de registro"};
     }
     if (argumentos.operandos.empty()) {
         Lista_Leiautes(stdout);
@@ -237,9 +232,11 @@ int main(int argc, char** argv) {
             return Saida_Ok;
         }
         if (!argumentos.erro.empty()) return Erro_De_Uso(comando, argumentos.erro);
-        std::string erro_de_uso;
-        const int codigo = c.executa(argumentos, argv[0], erro_de_uso);
-        return erro_de_uso.empty() ? codigo : Erro_De_Uso(comando, erro_de_uso);
+        try {
+            return c.executa(argumentos, argv[0]);
+        } catch (const Uso_Errado& uso) {
+            return Erro_De_Uso(comando, uso.problema);
+        }
     }
     if (comando == "--version" || comando == "--versao") {
         // The program's version is the header's it was built with; the library's is the loaded one's.

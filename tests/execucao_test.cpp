@@ -136,7 +136,8 @@ TEST_F(Execucao_Ciclo, DiretorioQueNaoAceitaArquivosNovos) {
         Mensagens.clear();
         int inicio;
         {
-            const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Abre, .ordem = 1, .persistente = c.persistente, .erro = c.erro});
+            const Falhas_Injetadas falhas(
+                Falha{.chamada = Chamada::Abre, .ordem = 1, .persistente = c.persistente, .erro = c.erro});
             inicio = Inicia();
         }
         if (c.motivo.empty()) {

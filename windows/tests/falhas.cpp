@@ -339,7 +339,8 @@ void Apaga_Saidas(const std::string& pasta) {
 void Sonda(const std::string& pasta, const char* entrada) {
     Apaga_Saidas(pasta);
     Define_Exibidor_Mensagem(Registra);
-    const std::string inicio = "N\xE3o \xE9 poss\xEDvel criar arquivos no diret\xF3rio de sa\xED" "da informado. " + pasta + "\\: ";
+    const std::string inicio =
+        "N\xE3o \xE9 poss\xEDvel criar arquivos no diret\xF3rio de sa\xED" "da informado. " + pasta + "\\: ";
     for (const Caso_Sonda& c : Casos_Sonda) {
         int codigo;
         {
