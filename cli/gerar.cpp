@@ -106,7 +106,9 @@ public:
         if (recusados_omitidos_ > 0) omitidos = Plural(recusados_omitidos_, "registro recusado", "registros recusados");
         if (recusados_omitidos_ > 0 && ignoradas_omitidas_ > 0) omitidos += " e ";
         if (ignoradas_omitidas_ > 0) omitidos += Plural(ignoradas_omitidas_, "linha ignorada", "linhas ignoradas");
-        std::fprintf(stderr, "tavrel: mais %s, não mostrados acima%s\n", omitidos.c_str(),
+        const bool um = recusados_omitidos_ + ignoradas_omitidas_ == 1;
+        const char* mostrados = recusados_omitidos_ == 0 ? (um ? "mostrada" : "mostradas") : (um ? "mostrado" : "mostrados");
+        std::fprintf(stderr, "tavrel: mais %s, não %s acima%s\n", omitidos.c_str(), mostrados,
                      recusados_omitidos_ > 0 ? "; os motivos dos registros recusados estão em erro.txt" : "");
     }
 
