@@ -26,8 +26,8 @@
 #   FORMA          how the options are written: "igual" gives each as --nome=valor; "fim" puts them
 #                  first and ends them with "--" before the calls file, copied into DIRETORIO
 #                  under a name that begins with "-"
-#   LOCALE         the machine's locale for the run, through LANG alone (LC_ALL, LC_TIME and
-#                  LC_NUMERIC unset); other than C, compiled with localedef into a LOCPATH of the
+#   LOCALE         the machine's locale for the run, through LANG alone (LC_ALL and the other
+#                  LC_ variables unset); other than C, compiled with localedef into a LOCPATH of the
 #                  test's own, so that it exists whatever the machine has installed
 #   D_FMT          with LOCALE: the date format the locale must give (`locale d_fmt`), proof that
 #                  the run really met it
@@ -150,6 +150,7 @@ if(DEFINED DISCO_CHEIO OR DEFINED SOMENTE_LEITURA)
   endif()
   set(prefixo unshare ${modo} sh -c "${montagem} && exec \"$@\"" "${SAIDA}")
 endif()
+set(permissoes PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 if(DEFINED SEM_PERMISSAO)
   file(CHMOD "${SAIDA}" PERMISSIONS OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   execute_process(COMMAND id -u OUTPUT_VARIABLE usuario OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -160,7 +161,7 @@ if(DEFINED SEM_PERMISSAO)
       execute_process(COMMAND ${prefixo} "${PROGRAMA}" --version RESULT_VARIABLE sem_nobody OUTPUT_QUIET ERROR_QUIET)
     endif()
     if(sem_nobody)
-      file(CHMOD "${SAIDA}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+      file(CHMOD "${SAIDA}" ${permissoes})
       message("teste pulado: como root, sem passar a nobody (setpriv) ou sem nobody alcançar ${PROGRAMA}")
       return()
     endif()
@@ -176,7 +177,7 @@ else()
 endif()
 message("--- saída padrão:\n${saida_padrao}--- erro padrão:\n${saida_erro}---")
 if(DEFINED SEM_PERMISSAO)
-  file(CHMOD "${SAIDA}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  file(CHMOD "${SAIDA}" ${permissoes})
 endif()
 
 if(NOT "${rc}" STREQUAL "${CODIGO}")
