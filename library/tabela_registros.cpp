@@ -32,6 +32,8 @@ bool Obrigatorio_No_Inicio(std::string_view codigo) {
     return false;
 }
 
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace
 
 int Indice_Registro(std::string_view codigo) {
@@ -64,6 +66,18 @@ void Inicializa_Tabela() {
         slot.Qtd_Rejeitados = 0;
         slot.Qtd_Observados = 0;
     }
+}
+
+// The counter of 9900 is one short of its set of lines, which is there whole or not at all.
+long long Linhas_Gravadas(char bloco) {
+    long long soma = 0;
+    for (const Info_Registro& slot : Tabela_Registros) {
+        if (bloco == '\0' || (slot.Bloco.size() == 1 && Maiuscula(slot.Bloco[0]) == Maiuscula(bloco))) {
+            soma += slot.Qtd_Gravados;
+            if (slot.Qtd_Gravados > 0 && slot.Codigo == "9900") ++soma;
+        }
+    }
+    return soma;
 }
 
 }  // namespace tavrel
