@@ -1,5 +1,7 @@
 #include "gerar.h"
 
+#include "ferramentas.h"
+#include "leitura.h"
 #include "registros.h"
 #include "escrita/saida.h"
 #include "terminal.h"
@@ -7,14 +9,9 @@
 
 #include <Tavrel.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -32,41 +29,11 @@ constexpr char Separador = '\\';
 constexpr char Separador = '/';
 #endif
 
-// Progress on standard error, only for a person watching a terminal; redirected runs stay quiet.
-class Progresso {
-public:
-    Progresso(bool ativo, std::uintmax_t total_bytes) : ativo_(ativo), total_(total_bytes) {}
-
-    void Avanca(std::uintmax_t bytes_lidos, std::uintmax_t linha) {
-        if (!ativo_ || (linha & 0x3FF) != 0) return;
-        const auto agora = std::chrono::steady_clock::now();
-        if (agora - ultimo_ < std::chrono::milliseconds(200)) return;
-        ultimo_ = agora;
-        // A pipe has no size to measure against: then the line number alone.
-        if (total_ == 0) {
-            std::fprintf(stderr, "\rtavrel: linha %ju   ", linha);
-        } else {
-            const auto por_cento = static_cast<unsigned>(std::min<std::uintmax_t>(bytes_lidos * 100 / total_, 100));
-            std::fprintf(stderr, "\rtavrel: linha %ju (%u%%)   ", linha, por_cento);
-        }
-        visivel_ = true;
-    }
-
-    // Clears the progress line so that other messages start at the margin.
-    void Limpa() {
-        if (!visivel_) return;
-        std::fputs("\r                                        \r", stderr);
-        visivel_ = false;
-    }
-
-private:
-    bool ativo_;
-    std::uintmax_t total_;
-    bool visivel_ = false;
-    std::chrono::steady_clock::time_point ultimo_{};
-};
-
 Progresso* progresso_atual = nullptr;
+
+void Limpa_Progresso() {
+    if (progresso_atual != nullptr) progresso_atual->Limpa();
+}
 
 // What the library said during the run. A full disk makes it say the same thing for every call, so
 // each distinct text is shown once, and failed writes are counted by file for the summary.
@@ -89,70 +56,77 @@ void TAVREL_CALL Exibe_Mensagem(const char* texto) {
         if (caminho == mensagens.caminho_fcont) mensagens.linha_nao_gravada = true;
     }
     if (++mensagens.vistas[std::string(recebido)] > 1) return;
-    if (progresso_atual != nullptr) progresso_atual->Limpa();
+    Limpa_Progresso();
     std::fprintf(stderr, "Tavrel: %s\n", Latin1_Para_Utf8(recebido).c_str());
 }
-
-// Lines of a stream (a file, a pipe, standard input), read piece by piece. LF, CR LF and a lone CR
-// each end a line, as the editors of every platform write them.
-class Leitor_Linhas {
-public:
-    explicit Leitor_Linhas(std::FILE* fluxo) : fluxo_(fluxo) {}
-
-    bool Proxima(std::string& linha) {
-        linha.clear();
-        bool leu = false;
-        for (;;) {
-            if (inicio_ == fim_ && !Enche()) return leu;
-            if (pula_lf_) {
-                pula_lf_ = false;
-                if (bloco_[inicio_] == '\n') {
-                    ++inicio_;
-                    ++lidos_;
-                    continue;
-                }
-            }
-            leu = true;
-            size_t fim = inicio_;
-            while (fim < fim_ && bloco_[fim] != '\n' && bloco_[fim] != '\r') ++fim;
-            linha.append(bloco_ + inicio_, fim - inicio_);
-            lidos_ += fim - inicio_;
-            inicio_ = fim;
-            if (fim < fim_) {
-                pula_lf_ = bloco_[fim] == '\r';
-                ++inicio_;
-                ++lidos_;
-                return true;
-            }
-        }
-    }
-
-    std::uintmax_t Lidos() const { return lidos_; }
-    bool Falhou() const { return std::ferror(fluxo_) != 0; }
-
-private:
-    bool Enche() {
-        inicio_ = 0;
-        fim_ = std::fread(bloco_, 1, sizeof bloco_, fluxo_);
-        return fim_ > 0;
-    }
-
-    std::FILE* fluxo_;
-    char bloco_[1 << 16];
-    size_t inicio_ = 0, fim_ = 0;
-    bool pula_lf_ = false;
-    std::uintmax_t lidos_ = 0;
-};
 
 int Falha(const std::string& mensagem) {
     std::fprintf(stderr, "tavrel: %s\n", mensagem.c_str());
     return Saida_Erro;
 }
 
-void Avisa_Linha(std::uintmax_t numero, const std::string& mensagem) {
-    if (progresso_atual != nullptr) progresso_atual->Limpa();
-    std::fprintf(stderr, "tavrel: linha %ju: %s; linha ignorada\n", numero, mensagem.c_str());
+std::string Plural(std::uintmax_t n, const char* singular, const char* plural) {
+    return std::to_string(n) + " " + (n == 1 ? singular : plural);
 }
+
+// The single calls standard error tells about, refused registers and ignored lines alike: the first
+// Limite of them in all, then one line that counts the rest.
+class Relatos {
+public:
+    static constexpr std::uintmax_t Limite = 20;
+
+    explicit Relatos(std::string chamadas) : chamadas_(std::move(chamadas)) {}
+
+    void Ignorada(std::uintmax_t numero, const std::string& mensagem) {
+        if (!Cabe(ignoradas_omitidas_)) return;
+        std::fprintf(stderr, "tavrel: linha %ju: %s; linha ignorada\n", numero, mensagem.c_str());
+    }
+
+    // CHAMADAS:LINHA: CODE recusado: and each line of the reasons Ultima_Recusa gives, in UTF-8.
+    void Recusada(std::uintmax_t numero, std::string_view codigo) {
+        if (!Cabe(recusados_omitidos_)) return;
+        std::vector<char> motivos(static_cast<std::size_t>(Ultima_Recusa(nullptr, 0)) + 1);
+        Ultima_Recusa(motivos.data(), static_cast<int>(motivos.size()));
+        std::string_view resto(motivos.data());
+        const std::string inicio = chamadas_ + ":" + std::to_string(numero) + ": " + std::string(codigo) + " recusado";
+        if (resto.empty()) std::fprintf(stderr, "%s (motivo não registrado; veja erro.txt)\n", inicio.c_str());
+        while (!resto.empty()) {
+            const std::size_t fim = resto.find("\r\n");
+            std::string linha;
+            Acrescenta_Windows_1252_Em_UTF8(linha, resto.substr(0, fim));
+            std::fprintf(stderr, "%s: %s\n", inicio.c_str(), linha.c_str());
+            resto.remove_prefix(fim == std::string_view::npos ? resto.size() : fim + 2);
+        }
+    }
+
+    // The count of those not shown, if any.
+    void Conclui() const {
+        if (recusados_omitidos_ == 0 && ignoradas_omitidas_ == 0) return;
+        std::string omitidos;
+        if (recusados_omitidos_ > 0) omitidos = Plural(recusados_omitidos_, "registro recusado", "registros recusados");
+        if (recusados_omitidos_ > 0 && ignoradas_omitidas_ > 0) omitidos += " e ";
+        if (ignoradas_omitidas_ > 0) omitidos += Plural(ignoradas_omitidas_, "linha ignorada", "linhas ignoradas");
+        const bool um = recusados_omitidos_ + ignoradas_omitidas_ == 1;
+        const char* mostrados = recusados_omitidos_ == 0 ? (um ? "mostrada" : "mostradas") : (um ? "mostrado" : "mostrados");
+        std::fprintf(stderr, "tavrel: mais %s, não %s acima%s\n", omitidos.c_str(), mostrados,
+                     recusados_omitidos_ > 0 ? "; os motivos dos registros recusados estão em erro.txt" : "");
+    }
+
+private:
+    // True while under the limit; past it, counts the call among those not shown.
+    bool Cabe(std::uintmax_t& omitidos) {
+        if (mostrados_ >= Limite) {
+            ++omitidos;
+            return false;
+        }
+        ++mostrados_;
+        Limpa_Progresso();
+        return true;
+    }
+
+    std::string chamadas_;
+    std::uintmax_t mostrados_ = 0, recusados_omitidos_ = 0, ignoradas_omitidas_ = 0;
+};
 
 // The directory text handed to the library: as the user gave it, without trailing separators,
 // so that the file paths the library builds have a single one.
@@ -162,43 +136,10 @@ std::string Texto_Diretorio(const fs::path& diretorio) {
     return texto;
 }
 
-// Lines of a file, counted as line feeds, reading it piece by piece.
-std::uintmax_t Conta_Linhas(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::uintmax_t linhas = 0;
-    char bloco[1 << 16];
-    while (arquivo.read(bloco, sizeof bloco) || arquivo.gcount() > 0) {
-        const std::string_view lido(bloco, static_cast<std::size_t>(arquivo.gcount()));
-        for (const char c : lido) linhas += (c == '\n');
-    }
-    return linhas;
+// A line that holds no call: blank, or a comment.
+bool Sem_Chamada(std::string_view linha) {
+    return linha.find_first_not_of(" \t") == std::string_view::npos || linha.front() == '#';
 }
-
-// The library counts the calls that left observations; its statistics in log.txt end with the
-// totals row "Total", "", OK, OBS, ERROS, share, total, separated by tabs.
-std::optional<std::uintmax_t> Observados_No_Log(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::optional<std::uintmax_t> observados;
-    std::string linha;
-    while (std::getline(arquivo, linha)) {
-        if (!linha.starts_with("Total\t")) continue;
-        std::vector<std::string_view> colunas;
-        std::string_view resto(linha);
-        for (std::size_t tab; (tab = resto.find('\t')) != std::string_view::npos; resto.remove_prefix(tab + 1))
-            colunas.push_back(resto.substr(0, tab));
-        colunas.push_back(resto);
-        if (colunas.size() < 4 || colunas[3].empty()) continue;
-        std::uintmax_t valor = 0;
-        bool numero = true;
-        for (const char c : colunas[3]) {
-            if (c < '0' || c > '9') numero = false;
-            valor = valor * 10 + static_cast<std::uintmax_t>(c - '0');
-        }
-        if (numero) observados = valor;
-    }
-    return observados;
-}
-
 // Splits "|CODE|a|b|" in place: every "|" becomes a NUL, so the pieces are the texts the writer
 // receives. False when the line does not begin and end with "|".
 bool Separa_Campos(std::string& linha, std::string_view& codigo, std::vector<const char*>& argumentos) {
@@ -226,10 +167,6 @@ std::string Caminho_Completo(const std::string& caminho) {
     return erro ? caminho : completo.lexically_normal().string();
 }
 
-std::string Plural(std::size_t n, const char* singular, const char* plural) {
-    return std::to_string(n) + " " + (n == 1 ? singular : plural);
-}
-
 // "U+0141 (Ł)", for a character the line holds but Windows-1252 lacks.
 std::string Nomeia_Caractere(char32_t ponto) {
     char codigo[16];
@@ -254,6 +191,25 @@ struct Sinal_UTF8 {
     }
     bool Parece_UTF8() const { return primeira_linha != 0 && todos_validos; }
 };
+
+// The output files as the summary lists them: each one that exists, and for one that does not, why.
+struct Arquivo_Saida {
+    std::string caminho;
+    const char* sem_ele;  // why the run leaves none when nothing failed
+};
+
+void Lista_Arquivos(const Arquivo_Saida (&arquivos)[3]) {
+    std::printf("Arquivos:\n");
+    for (const Arquivo_Saida& a : arquivos) {
+        std::error_code erro;
+        const bool existe = fs::is_regular_file(a.caminho, erro);
+        const bool falhou = mensagens.falhas_escrita.count(a.caminho) > 0;
+        std::printf("  %s%s\n", Caminho_Completo(a.caminho).c_str(),
+                    existe    ? ""
+                    : falhou  ? " (não gravado: falha de escrita, veja acima)"
+                              : a.sem_ele);
+    }
+}
 
 }  // namespace
 
@@ -304,35 +260,63 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     const bool tamanho_conhecido = !da_entrada_padrao && fs::is_regular_file(opcoes.chamadas, erro);
     Progresso progresso(E_Terminal(stderr), tamanho_conhecido ? fs::file_size(opcoes.chamadas, erro) : 0);
     progresso_atual = &progresso;
+    struct Sem_Progresso {
+        ~Sem_Progresso() {
+            if (progresso_atual != nullptr) progresso_atual->Limpa();
+            progresso_atual = nullptr;
+        }
+    } sem_progresso;
+
+    Leitor_Linhas leitor(fluxo);
+    std::string linha, convertida;
+    std::uintmax_t numero = 0;
+    Sinal_UTF8 sinal_utf8;
+    const bool de_utf8 = opcoes.codificacao == Codificacao::UTF8;
+    // Reads on to the next line that holds a call; false at the end of the calls.
+    const auto proxima_chamada = [&] {
+        while (leitor.Proxima(linha)) {
+            ++numero;
+            progresso.Avanca(leitor.Lidos(), numero);
+            if (!de_utf8) sinal_utf8.Observa(linha, numero);
+            if (!Sem_Chamada(linha)) return true;
+        }
+        return false;
+    };
+
+    // The run starts only for a first call: a file without any is no run, and the start would
+    // replace the older files for nothing.
+    if (!proxima_chamada()) {
+        progresso.Limpa();
+        if (leitor.Falhou()) return Falha("erro ao ler " + nome_chamadas + " depois da linha " + std::to_string(numero));
+        std::fprintf(stderr,
+                     "tavrel: %s não tem nenhuma chamada (%s): nada foi gerado, e os arquivos de --saida "
+                     "ficaram como estavam\n",
+                     nome_chamadas.c_str(), numero == 0 ? "está vazio" : "só linhas vazias e comentários");
+        return Saida_Recusados;
+    }
+
     mensagens = Mensagens{};
     mensagens.caminho_fcont = caminho_fcont;
     Define_Exibidor_Mensagem(Exibe_Mensagem);
     if (Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()) != 0) {
         Define_Exibidor_Mensagem(nullptr);
-        progresso_atual = nullptr;
         return Falha("a biblioteca recusou o início da geração");
     }
 
-    std::uintmax_t numero = 0, recusados = 0, nao_gravados = 0, ignoradas = 0;
-    Leitor_Linhas leitor(fluxo);
-    std::string linha, convertida;
-    Sinal_UTF8 sinal_utf8;
-    const bool de_utf8 = opcoes.codificacao == Codificacao::UTF8;
+    std::uintmax_t recusados = 0, nao_gravados = 0, ignoradas = 0;
+    Relatos relatos(nome_chamadas);
     std::string_view codigo;
     std::vector<const char*> argumentos;
-    while (leitor.Proxima(linha)) {
-        ++numero;
-        progresso.Avanca(leitor.Lidos(), numero);
-        if (!de_utf8) sinal_utf8.Observa(linha, numero);
-        if (linha.find_first_not_of(" \t") == std::string::npos || linha.front() == '#') continue;
-
+    const auto ignora = [&](const std::string& motivo) {
+        relatos.Ignorada(numero, motivo);
+        ++ignoradas;
+    };
+    do {
         if (de_utf8 && Tem_Nao_ASCII(linha)) {
             char32_t faltante = 0;
             if (!UTF8_Para_Windows_1252(linha, convertida, faltante)) {
-                Avisa_Linha(numero, faltante == 0xFFFD ? std::string("não é texto UTF-8 válido")
-                                                       : "o caractere " + Nomeia_Caractere(faltante) +
-                                                             " não existe em Windows-1252");
-                ++ignoradas;
+                ignora(faltante == 0xFFFD ? std::string("não é texto UTF-8 válido")
+                                          : "o caractere " + Nomeia_Caractere(faltante) + " não existe em Windows-1252");
                 continue;
             }
             linha.swap(convertida);
@@ -340,36 +324,38 @@ int Gerar(const Opcoes_Gerar& opcoes) {
 
         // The writers take C texts: a NUL would cut the argument short without a word.
         if (linha.find('\0') != std::string::npos) {
-            Avisa_Linha(numero, "contém o byte NUL");
-            ++ignoradas;
+            ignora("contém o byte NUL");
             continue;
         }
         if (!Separa_Campos(linha, codigo, argumentos)) {
-            Avisa_Linha(numero, "fora do formato |CODIGO|argumento|...|");
-            ++ignoradas;
+            ignora("fora do formato |CODIGO|argumento|...|");
             continue;
         }
         const Registro* registro = Procura_Registro(codigo);
         if (registro == nullptr) {
-            Avisa_Linha(numero, "registro desconhecido \"" + Latin1_Para_Utf8(codigo) + "\"");
-            ++ignoradas;
+            ignora("registro desconhecido \"" + Latin1_Para_Utf8(codigo) + "\"");
             continue;
         }
         if (argumentos.size() != registro->argumentos) {
-            Avisa_Linha(numero, "o registro " + std::string(codigo) + " recebe " +
-                                    Plural(registro->argumentos, "argumento", "argumentos") + ", a linha tem " +
-                                    std::to_string(argumentos.size()));
-            ++ignoradas;
+            ignora("o registro " + std::string(codigo) + " recebe " +
+                   Plural(registro->argumentos, "argumento", "argumentos") + ", a linha tem " +
+                   std::to_string(argumentos.size()));
             continue;
         }
         mensagens.linha_nao_gravada = false;
-        if (registro->Chama(argumentos.data()) != 0) ++(mensagens.linha_nao_gravada ? nao_gravados : recusados);
-    }
+        if (registro->Chama(argumentos.data()) == 0) continue;
+        if (mensagens.linha_nao_gravada) {
+            ++nao_gravados;  // the library said so already, once for them all
+        } else {
+            ++recusados;
+            relatos.Recusada(numero, codigo);
+        }
+    } while (proxima_chamada());
     const bool leitura_falhou = leitor.Falhou();
     Finaliza_SPEDFCONT();
     progresso.Limpa();
-    progresso_atual = nullptr;
     Define_Exibidor_Mensagem(nullptr);
+    relatos.Conclui();
     if (leitura_falhou) std::fprintf(stderr, "tavrel: erro ao ler %s depois da linha %ju\n", nome_chamadas.c_str(), numero);
     if (sinal_utf8.Parece_UTF8())
         std::fprintf(stderr,
@@ -378,16 +364,13 @@ int Gerar(const Opcoes_Gerar& opcoes) {
                      "use --codificacao utf-8\n",
                      nome_chamadas.c_str(), sinal_utf8.primeira_linha);
 
+    // The counts are the library's own, those its files hold.
+    const ferramentas::Contagens contagens = ferramentas::Contagens_Da_Execucao();
     std::uintmax_t falhas_escrita = 0;
     for (const auto& [caminho, vezes] : mensagens.falhas_escrita) falhas_escrita += vezes;
-    const bool ha_erro = fs::exists(caminho_erro, erro);
-    const auto observados = Observados_No_Log(caminho_log);
-    std::printf("Linhas gravadas:           %ju\n", Conta_Linhas(caminho_fcont));
+    std::printf("Linhas gravadas:           %jd\n", static_cast<std::intmax_t>(contagens.linhas));
     std::printf("Registros recusados:       %ju\n", recusados);
-    if (observados)
-        std::printf("Registros com observações: %ju\n", *observados);
-    else
-        std::printf("Registros com observações: (log.txt ilegível)\n");
+    std::printf("Registros com observações: %jd\n", static_cast<std::intmax_t>(contagens.observados));
     if (ignoradas > 0) std::printf("Linhas ignoradas:          %ju\n", ignoradas);
     if (nao_gravados > 0)
         std::printf("Registros não gravados:    %ju (falha de escrita em SPEDFCONT.txt)\n", nao_gravados);
@@ -402,9 +385,10 @@ int Gerar(const Opcoes_Gerar& opcoes) {
             std::printf(", %s", Plural(mensagens.vistas.size(), "distinta", "distintas").c_str());
         std::printf(" (veja acima)\n");
     }
-    std::printf("Arquivos:\n  %s\n  %s%s\n  %s\n", Caminho_Completo(caminho_fcont).c_str(),
-                Caminho_Completo(caminho_erro).c_str(), ha_erro ? "" : " (não gerado: nada recusado nem observado)",
-                Caminho_Completo(caminho_log).c_str());
+    const bool nada_para_erro = recusados == 0 && contagens.observados == 0;
+    Lista_Arquivos({{caminho_fcont, contagens.linhas == 0 ? " (não gerado: nenhuma linha gravada)" : " (não gerado)"},
+                    {caminho_erro, nada_para_erro ? " (não gerado: nada recusado nem observado)" : " (não gerado)"},
+                    {caminho_log, " (não gerado)"}});
     std::fflush(stdout);
     if (falhas_escrita > 0) return Saida_Falha_Escrita;
     if (leitura_falhou) return Saida_Erro;

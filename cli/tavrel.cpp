@@ -1,8 +1,10 @@
 // tavrel: writes a SPED FCONT file from a text file of register calls, for users who have the data
 // but no host program of their own, and for batch use.
 #include "exemplo_grande.h"
+#include "ferramentas.h"
 #include "gerar.h"
 #include "leiaute.h"
+#include "opcoes.h"
 #include "terminal.h"
 #include "verificar.h"
 #include "verificacao.h"
@@ -11,7 +13,8 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,14 +28,21 @@ constexpr std::string_view Uso_Gerar =
     "      Lê CHAMADAS (texto Windows-1252, uma chamada por linha: |CODIGO|arg1|arg2|...|, com os\n"
     "      argumentos na ordem da função RegistroCODIGO; linhas vazias e iniciadas por # são\n"
     "      ignoradas; - lê a entrada padrão) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida\n"
-    "      (padrão: diretório atual). --entrada é o diretório de municipio.res (padrão: o diretório\n"
-    "      do programa, ou o diretório de dados instalado, ../share/tavrel a partir dele).\n"
+    "      (padrão: diretório atual). As datas são lidas como dia/mês/ano em qualquer máquina.\n"
+    "      --entrada é o diretório de municipio.res (padrão: o diretório do programa, ou o\n"
+    "      diretório de dados instalado, ../share/tavrel a partir dele).\n"
     "      --codificacao utf-8 converte CHAMADAS de UTF-8 para Windows-1252 (uma linha com um\n"
     "      caractere que o Windows-1252 não tem é ignorada); sem ela, um CHAMADAS cujos bytes não\n"
     "      ASCII formam UTF-8 válido ganha um aviso.\n"
-    "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado ou linha\n"
-    "      ignorada; 2 arquivo ou diretório ausente, ou CHAMADAS é um dos arquivos de saída;\n"
-    "      3 um arquivo de saída não pôde ser gravado (disco cheio, sem permissão).\n";
+    "      O erro padrão nomeia cada chamada recusada (CHAMADAS:LINHA: REGISTRO recusado: e os\n"
+    "      motivos) e cada linha ignorada, 20 ao todo; as demais são contadas. Um CHAMADAS sem\n"
+    "      nenhuma chamada (vazio, ou só linhas vazias e comentários) não inicia a geração: os\n"
+    "      arquivos de --saida ficam como estavam.\n"
+    "      Código de saída: 0 cada chamada virou uma linha do arquivo; 1 registro recusado, linha\n"
+    "      ignorada ou CHAMADAS sem nenhuma chamada; 2 arquivo ou diretório ausente, CHAMADAS é um\n"
+    "      dos arquivos de saída, ou --saida não aceita arquivos novos (a mensagem diz por quê, e\n"
+    "      nenhuma chamada é feita); 3 um arquivo de saída não pôde ser gravado (disco cheio, sem\n"
+    "      permissão).\n";
 constexpr std::string_view Uso_Leiaute =
     "  tavrel leiaute [CODIGO]\n"
     "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
@@ -70,135 +80,171 @@ void Mostra_Uso(std::FILE* destino, std::string_view comando = {}) {
         if (comando.empty() || uso.starts_with("  tavrel " + std::string(comando) + " "))
             std::fwrite(uso.data(), 1, uso.size(), destino);
     }
+    std::fputs("Uma opção com valor se escreve --opcao VALOR ou --opcao=VALOR; -- termina as opções (o que\n"
+               "vem depois é operando, mesmo que comece por -).\n",
+               destino);
 }
 
-bool Pede_Ajuda(std::string_view argumento) {
-    return argumento == "--help" || argumento == "-h" || argumento == "--ajuda";
-}
-
-int Erro_De_Uso(const std::string& mensagem) {
-    std::fprintf(stderr, "tavrel: %s\n\n", mensagem.c_str());
-    Mostra_Uso(stderr);
+// A usage error, as GNU tools give it: one line naming the problem, the command's synopsis (every
+// command's, for the program itself) and where the whole usage is.
+int Erro_De_Uso(std::string_view comando, const std::string& problema) {
+    std::fprintf(stderr, "tavrel: %s\n", problema.c_str());
+    const std::string prefixo = comando.empty() ? "  tavrel " : "  tavrel " + std::string(comando) + " ";
+    bool primeira = true;
+    for (const std::string_view uso : {Uso_Gerar, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
+        if (!uso.starts_with(prefixo)) continue;
+        const std::string_view sinopse = uso.substr(2, uso.find('\n') - 2);
+        std::fprintf(stderr, "%s%.*s\n", primeira ? "Uso: " : "     ", static_cast<int>(sinopse.size()), sinopse.data());
+        primeira = false;
+    }
+    std::fprintf(stderr, "Tente 'tavrel%s%s --help' para mais informações.\n", comando.empty() ? "" : " ",
+                 std::string(comando).c_str());
     return Saida_Erro;
 }
 
-int Comando_Gerar(int argc, char** argv) {
+// A problem with a command's arguments found while reading them, for main to report.
+struct Uso_Errado {
+    std::string problema;
+};
+
+// A command's run from its arguments; throws Uso_Errado.
+using Executa = int (*)(const Argumentos& argumentos, const char* programa);
+
+int Comando_Gerar(const Argumentos& argumentos, const char* programa) {
     Opcoes_Gerar opcoes;
     opcoes.saida = ".";
-    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
-    bool tem_chamadas = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argumento = argv[i];
-        if (argumento == "--saida" || argumento == "--entrada") {
-            if (i + 1 >= argc) return Erro_De_Uso(std::string(argumento) + " precisa de um diretório");
-            (argumento == "--saida" ? opcoes.saida : opcoes.entrada) = argv[++i];
-        } else if (argumento == "--codificacao") {
-            const std::string_view nome = i + 1 < argc ? argv[++i] : "";
-            if (nome == "utf-8" || nome == "UTF-8" || nome == "utf8")
-                opcoes.codificacao = Codificacao::UTF8;
-            else if (nome == "windows-1252" || nome == "WINDOWS-1252" || nome == "cp1252")
-                opcoes.codificacao = Codificacao::Windows_1252;
-            else
-                return Erro_De_Uso("--codificacao recebe windows-1252 ou utf-8");
-        } else if (argumento.starts_with("--")) {
-            return Erro_De_Uso("opção desconhecida: " + std::string(argumento));
-        } else if (tem_chamadas) {
-            return Erro_De_Uso("mais de um arquivo de chamadas: " + std::string(argumento));
+    opcoes.entrada = Diretorio_Dos_Municipios(programa);
+    for (const auto& [nome, valor] : argumentos.opcoes) {
+        if (nome == "saida") {
+            opcoes.saida = valor;
+        } else if (nome == "entrada") {
+            opcoes.entrada = valor;
+        } else if (valor == "utf-8" || valor == "UTF-8" || valor == "utf8") {  // --codificacao
+            opcoes.codificacao = Codificacao::UTF8;
+        } else if (valor == "windows-1252" || valor == "WINDOWS-1252" || valor == "cp1252") {
+            opcoes.codificacao = Codificacao::Windows_1252;
         } else {
-            opcoes.chamadas = argv[i];
-            tem_chamadas = true;
+            throw Uso_Errado{"--codificacao recebe windows-1252 ou utf-8, não \"" + std::string(valor) + "\""};
         }
     }
-    if (!tem_chamadas) return Erro_De_Uso("falta o arquivo de chamadas");
+    if (argumentos.operandos.empty()) {
+        throw Uso_Errado{"falta o arquivo de chamadas"};
+    }
+    if (argumentos.operandos.size() > 1) {
+        throw Uso_Errado{"mais de um arquivo de chamadas: " + std::string(argumentos.operandos[1])};
+    }
+    opcoes.chamadas = argumentos.operandos[0];
     return Gerar(opcoes);
 }
 
-int Comando_Verificar(int argc, char** argv) {
+int Comando_Verificar(const Argumentos& argumentos, const char* programa) {
     Opcoes_Verificar opcoes;
-    opcoes.entrada = Diretorio_Dos_Municipios(argv[0]);
-    bool tem_arquivo = false;
-    for (int i = 2; i < argc; ++i) {
-        const std::string_view argumento = argv[i];
-        if (argumento == "--entrada") {
-            if (i + 1 >= argc) return Erro_De_Uso("--entrada precisa de um diretório");
-            opcoes.entrada = argv[++i];
-        } else if (argumento == "--json") {
+    opcoes.entrada = Diretorio_Dos_Municipios(programa);
+    for (const auto& [nome, valor] : argumentos.opcoes) {
+        if (nome == "entrada") {
+            opcoes.entrada = valor;
+        } else if (nome == "json") {
             opcoes.json = true;
-        } else if (argumento == "--regras") {
+        } else if (nome == "regras") {
             opcoes.regras = true;
-        } else if (argumento == "--sem") {
-            if (i + 1 >= argc) return Erro_De_Uso("--sem precisa de um ou mais nomes de regra, separados por vírgula");
-            std::string_view nomes = argv[++i];
+        } else {
+            std::string_view nomes = valor;
             while (true) {
                 const size_t virgula = nomes.find(',');
-                const std::string_view nome = nomes.substr(0, virgula);
-                if (tavrel::verificacao::Procura_Regra(nome) == nullptr)
-                    return Erro_De_Uso("regra desconhecida: \"" + std::string(nome) +
-                                       "\"; tavrel verificar --regras lista as regras");
-                opcoes.sem.emplace_back(nome);
+                const std::string_view regra = nomes.substr(0, virgula);
+                if (tavrel::verificacao::Procura_Regra(regra) == nullptr) {
+                    throw Uso_Errado{"regra desconhecida: \"" + std::string(regra) +
+                                     "\"; tavrel verificar --regras lista as regras"};
+                }
+                opcoes.sem.emplace_back(regra);
                 if (virgula == std::string_view::npos) break;
                 nomes.remove_prefix(virgula + 1);
             }
-        } else if (argumento.starts_with("--") || tem_arquivo) {
-            return Erro_De_Uso((tem_arquivo ? "mais de um arquivo: " : "opção desconhecida: ") + std::string(argumento));
-        } else {
-            opcoes.arquivo = argv[i];
-            tem_arquivo = true;
         }
     }
-    if (opcoes.regras && tem_arquivo)
-        return Erro_De_Uso("--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string());
-    if (!opcoes.regras && !tem_arquivo) return Erro_De_Uso("falta o arquivo a verificar");
+    if (argumentos.operandos.size() > 1) {
+        throw Uso_Errado{"mais de um arquivo: " + std::string(argumentos.operandos[1])};
+    }
+    if (!argumentos.operandos.empty()) opcoes.arquivo = argumentos.operandos[0];
+    if (opcoes.regras && !argumentos.operandos.empty()) {
+        throw Uso_Errado{"--regras lista as regras e não verifica arquivo: " + opcoes.arquivo.string()};
+    }
+    if (!opcoes.regras && argumentos.operandos.empty()) {
+        throw Uso_Errado{"falta o arquivo a verificar"};
+    }
     return Verificar(opcoes);
 }
 
-int Comando_Exemplo_Grande(int argc, char** argv) {
-    if (argc != 3) return Erro_De_Uso("exemplo-grande recebe o número de partidas");
+int Comando_Exemplo_Grande(const Argumentos& argumentos, const char*) {
+    if (argumentos.operandos.size() != 1) {
+        throw Uso_Errado{"exemplo-grande recebe o número de partidas"};
+    }
+    const std::string_view texto = argumentos.operandos[0];
     std::uint64_t itens = 0;
-    const char* fim = argv[2] + std::strlen(argv[2]);
-    const auto [parou, erro] = std::from_chars(argv[2], fim, itens);
-    if (erro != std::errc{} || parou != fim) return Erro_De_Uso("número de partidas inválido: " + std::string(argv[2]));
+    const auto [parou, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), itens);
+    if (erro != std::errc{} || parou != texto.data() + texto.size()) {
+        throw Uso_Errado{"número de partidas inválido: " + std::string(texto)};
+    }
     Modo_Binario(stdout);
     Escreve_Exemplo_Grande(stdout, itens);
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
-int Comando_Leiaute(int argc, char** argv) {
-    if (argc > 3) return Erro_De_Uso("leiaute recebe no máximo um código de registro");
-    std::string codigo = argc == 3 ? argv[2] : "";
-    for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (argc == 2) {
+int Comando_Leiaute(const Argumentos& argumentos, const char*) {
+    if (argumentos.operandos.size() > 1) {
+        throw Uso_Errado{"leiaute recebe no máximo um código de registro"};
+    }
+    if (argumentos.operandos.empty()) {
         Lista_Leiautes(stdout);
-    } else if (!Mostra_Leiaute(stdout, codigo)) {
-        std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n", argv[2]);
-        return Saida_Erro;
+    } else {
+        std::string codigo(argumentos.operandos[0]);
+        for (char& c : codigo) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (!Mostra_Leiaute(stdout, codigo)) {
+            std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n",
+                         std::string(argumentos.operandos[0]).c_str());
+            return Saida_Erro;
+        }
     }
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
 }
 
+constexpr Opcao Opcoes_Gerar_[] = {{"saida", "um diretório"}, {"entrada", "um diretório"},
+                                   {"codificacao", "windows-1252 ou utf-8"}};
+constexpr Opcao Opcoes_Verificar_[] = {{"entrada", "um diretório"}, {"json", ""}, {"regras", ""},
+                                       {"sem", "um ou mais nomes de regra, separados por vírgula"}};
+
 struct Comando {
     std::string_view nome;
-    int (*executa)(int argc, char** argv);
+    std::span<const Opcao> opcoes;
+    Executa executa;
 };
 constexpr Comando Comandos[] = {
-    {"gerar", Comando_Gerar},
-    {"leiaute", Comando_Leiaute},
-    {"exemplo-grande", Comando_Exemplo_Grande},
-    {"verificar", Comando_Verificar},
+    {"gerar", Opcoes_Gerar_, Comando_Gerar},
+    {"leiaute", {}, Comando_Leiaute},
+    {"exemplo-grande", {}, Comando_Exemplo_Grande},
+    {"verificar", Opcoes_Verificar_, Comando_Verificar},
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A calls file is data: its dates are day/month/year and the statistics' decimals a comma on
+    // every machine, whatever the user's regional settings say.
+    tavrel::ferramentas::Usa_Convencoes_Brasileiras();
     const std::string_view comando = argc > 1 ? argv[1] : "";
     for (const Comando& c : Comandos) {
         if (c.nome != comando) continue;
-        for (int i = 2; i < argc; ++i) {
-            if (!Pede_Ajuda(argv[i])) continue;
+        const Argumentos argumentos = Le_Argumentos(argc, argv, 2, c.opcoes);
+        if (argumentos.ajuda) {
             Mostra_Uso(stdout, comando);
             return Saida_Ok;
         }
-        return c.executa(argc, argv);
+        if (!argumentos.erro.empty()) return Erro_De_Uso(comando, argumentos.erro);
+        try {
+            return c.executa(argumentos, argv[0]);
+        } catch (const Uso_Errado& uso) {
+            return Erro_De_Uso(comando, uso.problema);
+        }
     }
     if (comando == "--version" || comando == "--versao") {
         // The program's version is the header's it was built with; the library's is the loaded one's.
@@ -209,5 +255,5 @@ int main(int argc, char** argv) {
         Mostra_Uso(stdout);
         return Saida_Ok;
     }
-    return Erro_De_Uso(comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));
+    return Erro_De_Uso({}, comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));
 }

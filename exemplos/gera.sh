@@ -30,10 +30,9 @@ if ! { cmake -S "$raiz" -B "$build" -DCMAKE_BUILD_TYPE=Release \
 fi
 mkdir -p "$saida"
 
-# The expected files were made under the neutral locale (Brazilian dates and decimals).
-# A fresh directory, or the run would record the files it replaces.
+# A fresh directory, or the run would record the files it replaces. tavrel reads the calls the
+# Brazilian way under any locale, so the files come out the same on every machine.
 if [ "$atualiza" = 1 ]; then
-  export LC_ALL=C
   rm -f "$saida/SPEDFCONT.txt" "$saida/erro.txt" "$saida/log.txt"
 fi
 set +e

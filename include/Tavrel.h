@@ -51,8 +51,10 @@ typedef void(TAVREL_CALL *Tavrel_Exibidor_Mensagem)(const char *texto);
 
 /* Run control */
 /* 0: the run started. -1: a run is already active (it goes on unchanged). -2: the start failed (a
- * missing directory or municipio.res, or an older output file that cannot be deleted); the message
- * says which, and no run is active, so the host may put it right and call again. */
+ * missing directory or municipio.res, an output directory where no new file can be created, or an
+ * older output file that cannot be deleted); the message says which, and no run is active, so the
+ * host may put it right and call again. The start tries the output directory by creating a file of
+ * a name no other file has and removing it again: it leaves nothing behind. */
 TAVREL_API int TAVREL_CALL Inicia_SPEDFCONT(Tavrel_Texto diretorio_saida, Tavrel_Texto diretorio_entrada);
 /* Ends the run, writing its statistics to log.txt; the run ends even when they cannot be written. */
 TAVREL_API void TAVREL_CALL Finaliza_SPEDFCONT(void);

@@ -2,7 +2,10 @@
 #include "falhas.h"
 #include "escrita/saida.h"
 
+#include <unistd.h>
+
 #include <map>
+#include <system_error>
 
 namespace tavrel::teste {
 namespace {
@@ -109,6 +112,52 @@ TEST_F(Execucao_Ciclo, ArquivoAntigoQueNaoSePodeApagar) {
     EXPECT_FALSE(Existe("SPEDFCONT.txt"));
 }
 
+// An output folder where no new file can be created fails the start at once, with the reason, and
+// leaves the folder as it was; a name taken by chance is passed over.
+TEST_F(Execucao_Ciclo, DiretorioQueNaoAceitaArquivosNovos) {
+    struct Caso {
+        int erro;
+        bool persistente;
+        std::string motivo;  // empty: the start succeeds
+    };
+    const Caso casos[] = {
+        {EACCES, false, "permissão negada"},
+        {EPERM, false, "permissão negada"},
+        {EROFS, false, "sistema de arquivos somente para leitura"},
+        {ENOSPC, false, "disco cheio"},
+        {EMFILE, false, std::error_code(EMFILE, std::generic_category()).message()},
+        {EEXIST, false, ""},
+        {EEXIST, true, std::error_code(EEXIST, std::generic_category()).message()},
+    };
+    const std::string saida_texto = saida.string() + "/";
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.erro) + (c.persistente ? " sempre" : ""));
+        Grava(saida / "SPEDFCONT.txt", "antigo\r\n");
+        Mensagens.clear();
+        int inicio;
+        {
+            const Falhas_Injetadas falhas(
+                Falha{.chamada = Chamada::Abre, .ordem = 1, .persistente = c.persistente, .erro = c.erro});
+            inicio = Inicia();
+        }
+        if (c.motivo.empty()) {
+            EXPECT_EQ(inicio, 0);
+            EXPECT_TRUE(Mensagens.empty());
+            // The old file replaced (erro.txt says so), and nothing else in the folder.
+            EXPECT_EQ(Conteudo(saida), (std::map<std::string, std::string>{{"erro.txt", Abertura_Avisos + Aviso_SPEDFCONT}}));
+            ::Finaliza_SPEDFCONT();
+            std::filesystem::remove(saida / "log.txt");
+            std::filesystem::remove(saida / "erro.txt");
+            continue;
+        }
+        EXPECT_EQ(inicio, -2);
+        EXPECT_EQ(Mensagens, std::vector<std::string>{"Não é possível criar arquivos no diretório de saída informado. " +
+                                                      saida_texto + ": " + c.motivo});
+        EXPECT_EQ(Conteudo(saida), (std::map<std::string, std::string>{{"SPEDFCONT.txt", "antigo\r\n"}}));
+        Espera_Sem_Execucao(saida, c.motivo);
+    }
+}
+
 TEST_F(Execucao_Ciclo, DiretoriosEListaAusentes) {
     const std::string sem_saida = (saida / "nao_existe").string();
     const std::string sem_entrada = (entrada / "nao_existe").string();
@@ -169,6 +218,13 @@ TEST_F(Execucao_Ciclo, DiretorioTerminadoEmSeparadorDobraOSeparador) {
 }
 
 TEST_F(Execucao_Ciclo, DiretorioVazioEARaiz) {
+    // Only its owner creates files in the root: anyone else's start fails there.
+    if (::access("/", W_OK) != 0) {
+        EXPECT_EQ(::Inicia_SPEDFCONT("", entrada.c_str()), -2);
+        EXPECT_EQ(Mensagens, std::vector<std::string>{
+                                 "Não é possível criar arquivos no diretório de saída informado. /: permissão negada"});
+        return;
+    }
     ASSERT_EQ(::Inicia_SPEDFCONT("", entrada.c_str()), 0);
     EXPECT_TRUE(Mensagens.empty());
     EXPECT_EQ(Execucao.Caminho_SPEDFCONT, "/SPEDFCONT.txt");

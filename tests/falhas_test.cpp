@@ -18,9 +18,16 @@ protected:
 
 const char* Nome(Chamada c) { return c == Chamada::Abre ? "open" : c == Chamada::Escreve ? "write" : "close"; }
 
+// The start tries a new file in the output folder first: it fails when that open is the one that
+// fails.
+bool Inicio_Falha(Chamada chamada, int ordem, bool persistente) {
+    const int sonda = Falhas_Injetadas::Feitas(Chamada::Abre) + 1;
+    return chamada == Chamada::Abre && (sonda == ordem || (persistente && sonda > ordem));
+}
+
 // Every open, write and close of the worked example fails in turn, once or from then on, with a
 // write that stops halfway or not: the run ends, its files are whole and agree with the counts,
-// and the next run starts.
+// and the next run starts, unless the folder takes no new file at its start.
 TEST_F(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
     int feitas[3] = {};
     {
@@ -53,12 +60,18 @@ TEST_F(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
                 {
                     const Falhas_Injetadas falhas(
                         Falha{.chamada = modo.chamada, .ordem = n, .persistente = persistente, .erro = modo.erro, .curta = modo.curta});
-                    ASSERT_EQ(Inicia(), 0);
-                    Exemplo_Quarenta_Linhas();
-                    ::Finaliza_SPEDFCONT();
-                    EXPECT_FALSE(Execucao.Iniciado);
-                    Verifica_Arquivos_Inteiros(saida);
-                    EXPECT_EQ(Inicia(), 0);  // the next run starts, the fault still there
+                    if (Inicio_Falha(modo.chamada, n, persistente)) {
+                        ASSERT_EQ(Inicia(), -2);
+                        EXPECT_TRUE(std::filesystem::is_empty(saida));
+                    } else {
+                        ASSERT_EQ(Inicia(), 0);
+                        Exemplo_Quarenta_Linhas();
+                        ::Finaliza_SPEDFCONT();
+                        EXPECT_FALSE(Execucao.Iniciado);
+                        Verifica_Arquivos_Inteiros(saida);
+                    }
+                    // The next run, the fault still there.
+                    EXPECT_EQ(Inicia(), Inicio_Falha(modo.chamada, n, persistente) ? -2 : 0);
                     ::Finaliza_SPEDFCONT();
                 }
                 if (::testing::Test::HasFailure()) return;

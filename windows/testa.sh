@@ -16,7 +16,9 @@
 #        - a real full disk: a 64 KiB tmpfs, mounted in a mount namespace and mapped as drive T:,
 #          that the run fills up; skipped, and said so, where no tmpfs can be mounted;
 #      and windows/tests/falhas.cpp puts faults into the system calls of the Windows file functions
-#      (the cut-back when the file no longer opens, a delete that stays pending, a rename refused);
+#      (the cut-back when the file no longer opens, a delete that stays pending, a rename refused,
+#      a folder where no new file can be created) and, under American settings, checks that the
+#      tools' Brazilian conventions hold;
 #   5. the 32-bit DLL the same way (the first scenario), driven by the host built with the i686
 #      compiler, under 32-bit Wine with Brazilian settings. The kernel here runs no 32-bit program,
 #      so Wine's 32-bit loader runs under qemu-i386 user emulation (packages qemu-user and
@@ -384,6 +386,10 @@ falhas_injetadas() {
   mkdir -p "$trabalho/falhas"
   timeout 300 "$wine64" "$trabalho/win/win64/windows/falhas.exe" "$(janelas "$trabalho/falhas")" "$(janelas "$entrada")" \
     </dev/null || falha "as falhas injetadas nas chamadas do Windows encontraram diferenças"
+  # A user with American settings: the tools' Brazilian conventions hold all the same.
+  LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 timeout 300 "$wine64" "$trabalho/win/win64/windows/falhas.exe" \
+    "$(janelas "$trabalho/falhas")" "$(janelas "$entrada")" regional </dev/null ||
+    falha "as convenções brasileiras das ferramentas não valeram com a configuração americana"
 }
 
 cenario_win32() {

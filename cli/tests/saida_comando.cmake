@@ -4,6 +4,7 @@
 #   CODIGO       expected exit code
 #   ESPERADO     golden file for standard output (optional)
 #   ERRO_REGEX   regular expression that standard error must match (optional)
+#   SAIDA_VAZIA  when set, standard output must be empty
 cmake_minimum_required(VERSION 3.20)
 
 execute_process(COMMAND "${PROGRAMA}" ${ARGUMENTOS}
@@ -14,6 +15,9 @@ if(NOT "${rc}" STREQUAL "${CODIGO}")
 endif()
 if(DEFINED ERRO_REGEX AND NOT saida_erro MATCHES "${ERRO_REGEX}")
   string(APPEND falhas "erro padrão não casa com: ${ERRO_REGEX}\n--- erro padrão:\n${saida_erro}---\n")
+endif()
+if(DEFINED SAIDA_VAZIA AND NOT saida_padrao STREQUAL "")
+  string(APPEND falhas "saída padrão não vazia:\n${saida_padrao}---\n")
 endif()
 if(DEFINED ESPERADO)
   file(READ "${ESPERADO}" esperado)

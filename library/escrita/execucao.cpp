@@ -51,6 +51,13 @@ int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretori
         plataforma::Exibe_Mensagem("Erro. Diretório de saída informado inexistente. ", saida);
         return -2;
     }
+    // A folder where no file can be created would give a run whose every call fails to write.
+    std::string motivo;
+    if (!plataforma::Aceita_Arquivos_Novos(saida, motivo)) {
+        plataforma::Exibe_Mensagem("Não é possível criar arquivos no diretório de saída informado. ",
+                                   saida + ": " + motivo);
+        return -2;
+    }
     if (!plataforma::Diretorio_Existe(entrada)) {
         plataforma::Exibe_Mensagem("Erro. Diretório de entrada informado inexistente. ", entrada);
         return -2;

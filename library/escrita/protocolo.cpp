@@ -22,21 +22,6 @@ std::string Texto_Numero(long long n) {
     return std::string(buf, r.ptr);
 }
 
-char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// The lines of the block (of the file, for '\0') that stand in the file. The counter of 9900 is one
-// short of its set of lines, which is there whole or not at all.
-long long Soma_Gravados(char bloco) {
-    long long soma = 0;
-    for (const Info_Registro& slot : Tabela_Registros) {
-        if (bloco == '\0' || (slot.Bloco.size() == 1 && Maiuscula(slot.Bloco[0]) == Maiuscula(bloco))) {
-            soma += slot.Qtd_Gravados;
-            if (slot.Qtd_Gravados > 0 && slot.Codigo == "9900") ++soma;
-        }
-    }
-    return soma;
-}
-
 void Adiciona_Ocorrencia(Lista& destino, const Leiaute& leiaute) {
     if (!leiaute.mensagem_ocorrencia.empty()) {
         destino.Adiciona(leiaute.mensagem_ocorrencia);
@@ -127,8 +112,8 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     }
 
     std::string calculado;
-    if (leiaute.desvio == Desvio::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados(leiaute.bloco));
-    if (leiaute.desvio == Desvio::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Soma_Gravados('\0'));
+    if (leiaute.desvio == Desvio::Contagem_Bloco) calculado = Texto_Numero(leiaute.acrescimo + Linhas_Gravadas(leiaute.bloco));
+    if (leiaute.desvio == Desvio::Total_Arquivo) calculado = Texto_Numero(leiaute.acrescimo + Linhas_Gravadas('\0'));
 
     // What each field received, for the echo lines, which are written only when the register's block
     // goes to erro.txt (most registers never do). Filled for every field before they are read, so

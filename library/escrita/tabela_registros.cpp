@@ -8,6 +8,12 @@ std::array<Info_Registro, Total_Slots> Tabela_Registros;
 
 static_assert(leiautes::Quantos < Total_Slots, "the rows fill slots 1 on; slot 0 stays without a code");
 
+namespace {
+
+char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+}  // namespace
+
 int Indice_Registro(std::string_view codigo) {
     // Every register call looks its slot up. The slot last found for a code is tried first, and
     // used only when it still holds the code (a code stands in one slot at most); otherwise the
@@ -42,6 +48,18 @@ void Inicializa_Tabela() {
         slot.Qtd_Rejeitados = 0;
         slot.Qtd_Observados = 0;
     }
+}
+
+// The counter of 9900 is one short of its set of lines, which is there whole or not at all.
+long long Linhas_Gravadas(char bloco) {
+    long long soma = 0;
+    for (const Info_Registro& slot : Tabela_Registros) {
+        if (bloco == '\0' || (slot.Bloco.size() == 1 && Maiuscula(slot.Bloco[0]) == Maiuscula(bloco))) {
+            soma += slot.Qtd_Gravados;
+            if (slot.Qtd_Gravados > 0 && slot.Codigo == "9900") ++soma;
+        }
+    }
+    return soma;
 }
 
 }  // namespace tavrel

@@ -30,4 +30,7 @@ int Indice_Registro(std::string_view codigo);
 
 void Inicializa_Tabela();
 
+// The lines of the block (of the file, for '\0') that the register writers put in the file.
+long long Linhas_Gravadas(char bloco);
+
 }  // namespace tavrel

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 
 #include "plataforma/chamadas_posix.h"
 #include "plataforma/plataforma.h"
@@ -138,6 +139,48 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     }
     Chamadas.fecha(descritor);
     return ok;
+}
+
+namespace {
+
+// Why a file could not be created, for a message in Windows-1252. The system's own text is in the
+// language of the host's locale, UTF-8 under a UTF-8 one.
+std::string Motivo_Criacao(int erro) {
+    switch (erro) {
+        case EACCES:
+        case EPERM: return "permissão negada";
+        case EROFS: return "sistema de arquivos somente para leitura";
+        case ENOSPC: return "disco cheio";
+        default: break;
+    }
+    std::string texto = std::error_code(erro, std::generic_category()).message();
+    std::string convertido;
+    char32_t faltante = 0;
+    if (Tem_Nao_ASCII(texto) && UTF8_Para_Windows_1252(texto, convertido, faltante)) texto.swap(convertido);
+    return texto;
+}
+
+}  // namespace
+
+bool Aceita_Arquivos_Novos(const std::string& diretorio, std::string& motivo) {
+    static unsigned contador = 0;  // under the library's lock
+    int erro = EEXIST;
+    for (int tentativa = 0; tentativa < 100 && erro == EEXIST; ++tentativa) {
+        const std::string caminho = diretorio + ".tavrel-" + std::to_string(::getpid()) + '-' + std::to_string(++contador);
+        const Caminho_Nativo nome(caminho);
+        int fd;
+        do {
+            fd = Chamadas.abre(nome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            Chamadas.fecha(fd);
+            Chamadas.apaga(nome.c_str());
+            return true;
+        }
+        erro = errno;
+    }
+    motivo = Motivo_Criacao(erro);
+    return false;
 }
 
 std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {

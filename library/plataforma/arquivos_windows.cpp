@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <string>
 
 #include "plataforma/chamadas_windows.h"
 #include "plataforma/plataforma.h"
@@ -250,6 +251,54 @@ bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     }
     Chamadas.fecha(arquivo);
     return ok;
+}
+
+namespace {
+
+// Why a file could not be created, for a message in Windows-1252: the system's own text comes in
+// the ANSI code page, Windows-1252 on a Brazilian Windows.
+std::string Motivo_Criacao(DWORD erro) {
+    switch (erro) {
+        case ERROR_ACCESS_DENIED: return "permissão negada";
+        case ERROR_WRITE_PROTECT: return "sistema de arquivos somente para leitura";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return "disco cheio";
+        default: break;
+    }
+    char texto[512];
+    DWORD n = ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, erro, 0, texto,
+                               sizeof texto, nullptr);
+    while (n > 0 && (texto[n - 1] == '\r' || texto[n - 1] == '\n' || texto[n - 1] == ' ' || texto[n - 1] == '.')) --n;
+    if (n == 0) return "erro " + std::to_string(erro);
+    return std::string(texto, n);
+}
+
+}  // namespace
+
+// The file is created to be deleted when closed: the system removes it even should this process
+// end in between.
+bool Aceita_Arquivos_Novos(const std::string& diretorio, std::string& motivo) {
+    static unsigned contador = 0;  // under the library's lock
+    DWORD erro = ERROR_FILE_EXISTS;
+    for (int tentativa = 0; tentativa < 100 && (erro == ERROR_FILE_EXISTS || erro == ERROR_ALREADY_EXISTS); ++tentativa) {
+        char sufixo[64];
+        ::wsprintfA(sufixo, ".tavrel-%lx-%x", ::GetCurrentProcessId(), ++contador);
+        const Caminho nome(diretorio + sufixo);
+        if (!nome.valido()) {
+            erro = ERROR_FILENAME_EXCED_RANGE;
+            break;
+        }
+        const HANDLE arquivo = Chamadas.cria(nome.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                             nullptr);
+        if (arquivo != INVALID_HANDLE_VALUE) {
+            Chamadas.fecha(arquivo);
+            return true;
+        }
+        erro = ::GetLastError();
+    }
+    motivo = Motivo_Criacao(erro);
+    return false;
 }
 
 std::intptr_t Abre_Leitura(const std::string& caminho, Falha_Abertura& falha) {

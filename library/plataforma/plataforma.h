@@ -47,9 +47,16 @@ struct Configuracao_Regional {
 // The Brazilian settings, used whenever the user's own cannot be read.
 inline constexpr Configuracao_Regional Configuracao_Brasileira{};
 
+// The settings the library reads dates and writes decimals with: the user's, or the Brazilian ones
+// once Fixa_Configuracao_Brasileira was called (regional.cpp).
+Configuracao_Regional Le_Configuracao_Regional();
 // Reads the user's settings afresh (the process environment's locale on POSIX, the user locale on
 // Windows). Never touches the process-wide locale state.
-Configuracao_Regional Le_Configuracao_Regional();
+Configuracao_Regional Le_Configuracao_Do_Usuario();
+// From now on, for the whole process, Le_Configuracao_Regional answers the Brazilian settings
+// whatever the user's are. Only the project's tools call it: their data files must mean the same
+// on every machine, where a host's user expects the dates of their own settings.
+void Fixa_Configuracao_Brasileira();
 
 #if !defined(_WIN32)
 // Reads the settings out of a POSIX locale's short-date (D_FMT) and time (T_FMT) patterns and its
@@ -73,6 +80,11 @@ bool Apaga_Arquivo(const std::string& caminho);
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
 // Reads the whole file into conteudo. False when it cannot be opened or read.
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo);
+// True when a new file can be created in the folder, whose text ends with its separator: a file of
+// a name no other file has is created there and removed again, so nothing is left behind. False
+// when it cannot, and then motivo says why, in Windows-1252: "permissão negada", "sistema de
+// arquivos somente para leitura" or "disco cheio" for the common causes, else the system's text.
+bool Aceita_Arquivos_Novos(const std::string& diretorio, std::string& motivo);
 
 #if !defined(_WIN32)
 // The path the file system receives for a host's text: the text itself when it is valid UTF-8,

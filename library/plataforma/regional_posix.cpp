@@ -90,7 +90,7 @@ Configuracao_Regional Interpreta_Formatos_Posix(std::string_view formato_data, s
     return r;
 }
 
-Configuracao_Regional Le_Configuracao_Regional() {
+Configuracao_Regional Le_Configuracao_Do_Usuario() {
     Configuracao_Regional r = Configuracao_Brasileira;
 
     const std::string nome_tempo = Nome_Locale("LC_TIME");

@@ -73,7 +73,7 @@ bool Le_Hora(const std::string& figura, Configuracao_Regional& r) {
 
 }  // namespace
 
-Configuracao_Regional Le_Configuracao_Regional() {
+Configuracao_Regional Le_Configuracao_Do_Usuario() {
     Configuracao_Regional r = Configuracao_Brasileira;
     std::string figura;
     Configuracao_Regional data = Configuracao_Brasileira;

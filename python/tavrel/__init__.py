@@ -107,8 +107,9 @@ class ExecucaoAtiva(InicioRecusado):
 
 
 class InicioFalhou(InicioRecusado):
-    """-2: the start failed (a folder or municipio.res missing, an old output file that cannot be
-    deleted); the presenter got the library's message and no run is active."""
+    """-2: the start failed (a folder or municipio.res missing, an output folder where no new file
+    can be created, an old output file that cannot be deleted); the presenter got the library's
+    message and no run is active."""
 
 
 def _carrega():
@@ -508,8 +509,9 @@ class Execucao:
         if resultado == -1:
             raise ExecucaoAtiva(resultado, "já há uma geração ativa nesta biblioteca; ela continua")
         if resultado == -2:
-            raise InicioFalhou(resultado, "o início falhou (pasta ou municipio.res ausente, ou um arquivo de saída "
-                                          "antigo que não pôde ser apagado); a mensagem da biblioteca foi ao exibidor")
+            raise InicioFalhou(resultado, "o início falhou (pasta ou municipio.res ausente, pasta de saída que não "
+                                          "aceita arquivos novos, ou um arquivo de saída antigo que não pôde ser "
+                                          "apagado); a mensagem da biblioteca foi ao exibidor")
         if resultado != 0:
             raise InicioRecusado(resultado, "resposta desconhecida; nenhuma geração ativa")
         self._estrito_anterior = _estrito

@@ -8,12 +8,17 @@
 //
 // PASTA is an empty folder for the files of the cases; ENTRADA holds municipio.res. The exit status
 // is the number of failed checks; each failure is printed on standard error.
+//
+//   falhas PASTA ENTRADA regional
+//
+// runs, under a user with American settings, the tools' Brazilian conventions alone instead.
 #include <windows.h>
 
 #include <cstdio>
 #include <string>
 
 #include "Tavrel.h"
+#include "ferramentas.h"
 #include "plataforma/chamadas_windows.h"
 #include "plataforma/plataforma.h"
 
@@ -309,16 +314,103 @@ void Inicio(const std::string& pasta, const char* entrada) {
     Define_Exibidor_Mensagem(nullptr);
 }
 
+// --- the start: a folder where no new file can be created fails it ------------------------------
+
+struct Caso_Sonda {
+    const char* nome;
+    Defeito defeito;
+    const char* motivo;  // nullptr: the start succeeds; "": the system's own text
+};
+
+const Caso_Sonda Casos_Sonda[] = {
+    {"pasta sem permissao", {Cria, 1, Modo::Falha, ERROR_ACCESS_DENIED}, "permiss\xE3o negada"},
+    {"pasta protegida contra escrita", {Cria, 1, Modo::Falha, ERROR_WRITE_PROTECT},
+     "sistema de arquivos somente para leitura"},
+    {"disco cheio", {Cria, 1, Modo::Falha, ERROR_DISK_FULL}, "disco cheio"},
+    {"outro erro", {Cria, 1, Modo::Falha, ERROR_TOO_MANY_OPEN_FILES}, ""},
+    {"nome de sonda ocupado", {Cria, 1, Modo::Falha, ERROR_FILE_EXISTS}, nullptr},
+};
+
+void Apaga_Saidas(const std::string& pasta) {
+    for (const char* nome : {"\\SPEDFCONT.txt", "\\erro.txt", "\\log.txt"}) ::DeleteFileA((pasta + nome).c_str());
+}
+
+// Every case ends with the folder empty: the probe's file is gone, created or not.
+void Sonda(const std::string& pasta, const char* entrada) {
+    Apaga_Saidas(pasta);
+    Define_Exibidor_Mensagem(Registra);
+    const std::string inicio =
+        "N\xE3o \xE9 poss\xEDvel criar arquivos no diret\xF3rio de sa\xED" "da informado. " + pasta + "\\: ";
+    for (const Caso_Sonda& c : Casos_Sonda) {
+        int codigo;
+        {
+            const Tabela_Injetada tabela(&c.defeito, 1);
+            mensagens.clear();
+            codigo = Inicia_SPEDFCONT(pasta.c_str(), entrada);
+        }
+        Finaliza_SPEDFCONT();
+        Apaga_Saidas(pasta);
+        if (c.motivo == nullptr) {
+            if (codigo != 0) Falha(c.nome, "Inicia_SPEDFCONT devolveu " + std::to_string(codigo) + ", esperado 0");
+            if (!mensagens.empty()) Falha(c.nome, "mensagens: " + mensagens);
+        } else {
+            if (codigo != -2) Falha(c.nome, "Inicia_SPEDFCONT devolveu " + std::to_string(codigo) + ", esperado -2");
+            const bool do_sistema = *c.motivo == '\0';
+            if (mensagens.rfind(inicio, 0) != 0 || mensagens.back() != '\n' ||
+                (do_sistema ? mensagens.size() < inicio.size() + 3 || mensagens.find("disco") != std::string::npos
+                            : mensagens != inicio + c.motivo + "\n"))
+                Falha(c.nome, "mensagens: " + mensagens);
+        }
+        const int outros = Outros_Arquivos(pasta, "");
+        if (outros != 0) Falha(c.nome, std::to_string(outros) + " arquivo(s) ficaram na pasta");
+    }
+    Define_Exibidor_Mensagem(nullptr);
+}
+
+// --- the tools' Brazilian conventions, under a user whose settings are American -----------------
+
+// The I200 line of a run in the folder that reads "05/01/2011"; the share of log.txt as written.
+std::string Linha_I200(const std::string& pasta, const char* entrada, std::string& log) {
+    Apaga_Saidas(pasta);
+    std::string linha;
+    if (Inicia_SPEDFCONT(pasta.c_str(), entrada) != 0) return "(sem inicio)";
+    RegistroI200("1", "05/01/2011", "1,00", "X");
+    Finaliza_SPEDFCONT();
+    Le(pasta + "\\SPEDFCONT.txt", linha);
+    Le(pasta + "\\log.txt", log);
+    Apaga_Saidas(pasta);
+    return linha;
+}
+
+void Convencoes_Brasileiras(const std::string& pasta, const char* entrada) {
+    const char* caso = "configuracao americana";
+    std::string log;
+    std::string linha = Linha_I200(pasta, entrada, log);
+    if (linha != "|I200|1|01052011|1,00|X|\r\n" || log.find("\t0.00%\t") == std::string::npos)
+        Falha(caso, "a configuracao do usuario nao e a americana: " + linha);
+    caso = "convencoes brasileiras das ferramentas";
+    tavrel::ferramentas::Usa_Convencoes_Brasileiras();
+    linha = Linha_I200(pasta, entrada, log);
+    if (linha != "|I200|1|05012011|1,00|X|\r\n") Falha(caso, "linha: " + linha);
+    if (log.find("\t0,00%\t") == std::string::npos) Falha(caso, "log.txt: " + log);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[3]) == "regional") {
+        Convencoes_Brasileiras(argv[1], argv[2]);
+        if (falhas) std::fprintf(stderr, "%d verificacoes falharam\n", falhas);
+        return falhas;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "uso: %s PASTA ENTRADA\n", argv[0]);
+        std::fprintf(stderr, "uso: %s PASTA ENTRADA [regional]\n", argv[0]);
         return 100;
     }
     Acrescimos(argv[1]);
     Apagamentos(argv[1]);
     Inicio(argv[1], argv[2]);
+    Sonda(argv[1], argv[2]);
     if (falhas) std::fprintf(stderr, "%d verificacoes falharam\n", falhas);
     return falhas;
 }
