@@ -1,7 +1,6 @@
 #include "terminal.h"
 
-#include "windows_1252.h"
-#include "plataforma/plataforma.h"
+#include "ferramentas.h"
 
 #include <system_error>
 
@@ -45,7 +44,7 @@ std::intptr_t Descritor_Nativo(std::FILE* fluxo) {
 }
 
 bool Fluxo_No_Caminho(std::FILE* aberto, const std::filesystem::path& caminho) {
-    return plataforma::Aberto_No_Caminho(Descritor_Nativo(aberto), caminho.string());
+    return ferramentas::Aberto_No_Caminho(Descritor_Nativo(aberto), caminho.string());
 }
 
 std::string Latin1_Para_Utf8(std::string_view texto) {

@@ -2,7 +2,7 @@
 
 #include "gerar.h"
 #include "terminal.h"
-#include "verificacao.h"
+#include "ferramentas.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "plataforma/plataforma.h"
-#include "verificacao/entradas.h"
 
 namespace tavrel::cli {
 namespace {
@@ -50,7 +48,7 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         relator.escreve = Escreve_Saida_Padrao;
         verificacao::Relata_Regras(relator, verificacao::Regras());
         const bool escrito = verificacao::Esvazia(relator);
-        return Esvazia_Saida(!escrito) ? Saida_Ok : Saida_Erro;
+        return Esvazia_Saida(!escrito) ? Codigo_Ok : Codigo_Erro;
     }
     // The checker's one loader and policy; this door tells what it found on standard error, where a
     // person running the command looks, and a missing tables folder as a warning: the check goes on
@@ -60,10 +58,10 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         case verificacao::Falta_Entrada::Nenhuma: break;
         case verificacao::Falta_Entrada::Lista:
             std::fprintf(stderr, "tavrel: lista de municípios não encontrada: %s\n", entradas.lista.c_str());
-            return Saida_Erro;
+            return Codigo_Erro;
         case verificacao::Falta_Entrada::Tabelas:
             std::fprintf(stderr, "tavrel: %s\n", Latin1_Para_Utf8(entradas.erro).c_str());
-            return Saida_Erro;
+            return Codigo_Erro;
     }
     if (entradas.tabelas_ausentes) {
         std::fprintf(stderr, "tavrel: aviso: tabelas oficiais não encontradas em %s; as regras que as consultam não "
@@ -83,11 +81,11 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         case verificacao::Conflito_Relatorio::Arquivo:
             std::fprintf(stderr, "tavrel: a saída padrão é o próprio arquivo verificado (%s); redirecione-a para outro arquivo\n",
                          nome.c_str());
-            return Saida_Erro;
+            return Codigo_Erro;
         default:
             std::fprintf(stderr, "tavrel: a saída padrão é um dos arquivos que a verificação lê em %s; redirecione-a para "
                                  "outro arquivo\n", opcoes.entrada.string().c_str());
-            return Saida_Erro;
+            return Codigo_Erro;
     }
 
     verificacao::Relator relator;
@@ -96,29 +94,18 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     relator.arquivo = arquivo;
     relator.escreve = Escreve_Saida_Padrao;
     verificacao::Resumo resumo;
-    verificacao::Leitura leitura;
-    if (da_entrada_padrao) {
-        const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
-        if (entrada == plataforma::Leitura_Invalida) {
-            leitura = verificacao::Leitura::Falha;
-        } else {
-            leitura = verificacao::Verifica_Aberto(entrada, o, relator, resumo);
-            plataforma::Fecha_Leitura(entrada);
-        }
-    } else {
-        leitura = verificacao::Verifica(arquivo, o, relator, resumo);
-    }
+    const verificacao::Leitura leitura = ferramentas::Verifica_Caminho(arquivo, o, relator, resumo);
     if (leitura != verificacao::Leitura::Lido) {
         verificacao::Relata_Falha_Dita(relator, verificacao::Descreve(leitura));
         const bool escrito = verificacao::Esvazia(relator);
         Esvazia_Saida(!escrito);
         std::fprintf(stderr, "tavrel: %s: %s\n", nome.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());
-        return Saida_Erro;
+        return Codigo_Erro;
     }
     verificacao::Relata_Resumo(relator, resumo);
     const bool escrito = verificacao::Esvazia(relator);
-    if (!Esvazia_Saida(!escrito)) return Saida_Erro;
-    return resumo.erros > 0 ? Saida_Recusados : Saida_Ok;
+    if (!Esvazia_Saida(!escrito)) return Codigo_Erro;
+    return resumo.erros > 0 ? Codigo_Recusados : Codigo_Ok;
 }
 
 }  // namespace tavrel::cli

@@ -58,7 +58,7 @@ void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
 bool Grava_Linhas(std::string_view linhas) noexcept {
     try {
         if (Trata_Linha_Terminada(linhas)) return true;
-        Anota_Recusa(Falha_De_Escrita, Execucao.Caminho_SPEDFCONT);
+        Anota_Falha_De_Escrita(Falha_De_Escrita, Execucao.Caminho_SPEDFCONT);
         return false;
     } catch (...) {
         Esvazia_Listas(Execucao.Lista_Erros);

@@ -54,6 +54,11 @@ void Esvazia_Listas(Lista& erros) noexcept {
 
 bool Acrescenta_Ou_Avisa(const std::string& caminho, std::string_view conteudo) noexcept {
     if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
+    Estado_Execucao& e = Execucao;
+    const std::string* arquivos[] = {&e.Caminho_SPEDFCONT, &e.Caminho_Erro, &e.Caminho_Log};
+    for (size_t i = 0; i < std::size(arquivos); ++i) {
+        if (*arquivos[i] == caminho) ++e.Falhas_Escrita[i];
+    }
     plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
     return false;
 }
