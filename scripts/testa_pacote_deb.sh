@@ -9,6 +9,8 @@
 #   - the system's python3 imports tavrel from python3-tavrel, byte-compiled on install, with no
 #     PYTHONPATH and no TAVREL_BIBLIOTECA, and writes a run; importlib.metadata knows the package,
 #     at the project's version, and its RECORD matches the installed files;
+#   - the README's Pascal example is compiled with the installed unit by the README's command, by a
+#     user who cannot write into /usr/share, and runs;
 #   - the copyright file has its paragraphs for the municipality list and the official tables, and
 #     the checker's rules reference is in tavrel's documents.
 # Then purges the four and checks that none of their files, nor a byte-compiled file, is left. The
@@ -98,6 +100,32 @@ LC_ALL=C "$trabalho/hospedeiro" "$trabalho/hospedeiro-saida" || falha "o hospede
 tail -n 1 "$trabalho/hospedeiro-saida/SPEDFCONT.txt" | grep -q '^|9999|' ||
   falha "o hospedeiro não escreveu SPEDFCONT.txt até o 9999"
 
+# The README's Pascal example, built with the installed unit by the README's command for it and run,
+# by a user who cannot write into /usr/share (root hands it to nobody): fpc must put the compiled
+# unit elsewhere.
+comando_pascal="$(sed -n 's|^`\(fpc -Fu/usr/share/tavrel/pascal[^`]* exemplo\.pas\)`\.$|\1|p' "$raiz/README.md")"
+usuario=()
+[ "$(id -u)" -ne 0 ] || usuario=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+if [ -z "$comando_pascal" ]; then
+  falha "o README não tem o comando fpc do exemplo Pascal com a unidade instalada"
+elif ! command -v fpc >/dev/null; then
+  falha "fpc não está instalado (scripts/instala_dependencias.sh o instala)"
+else
+  pascal="$trabalho/pascal"
+  mkdir -p "$pascal/saida"
+  sed -n '/^<!-- exemplo testado: pascal -->$/,/^```$/p' "$raiz/README.md" | sed '1,2d;$d' >"$pascal/exemplo.pas"
+  chmod 711 "$trabalho"
+  [ "$(id -u)" -ne 0 ] || chown -R nobody "$pascal"
+  if (cd "$pascal" && "${usuario[@]}" env HOME="$pascal" bash -c "$comando_pascal") >"$trabalho/fpc.log" 2>&1; then
+    (cd "$pascal" && "${usuario[@]}" ./exemplo saida /usr/share/tavrel) || falha "o exemplo Pascal terminou com $?"
+    tail -n 1 "$pascal/saida/SPEDFCONT.txt" 2>/dev/null | grep -q '^|9999|' ||
+      falha "o exemplo Pascal não escreveu SPEDFCONT.txt até o 9999"
+  else
+    cat "$trabalho/fpc.log" >&2
+    falha "o exemplo Pascal não compila com a unidade instalada: $comando_pascal"
+  fi
+fi
+
 # A Python host: the system's interpreter, nothing pointing at the source tree.
 ls /usr/lib/python3/dist-packages/tavrel/__pycache__/__init__.*.pyc >/dev/null 2>&1 ||
   falha "python3-tavrel não foi compilado na instalação"
@@ -156,4 +184,4 @@ if [ "$falhas" -gt 0 ]; then
   echo "testa_pacote_deb.sh: $falhas verificações falharam" >&2
   exit 1
 fi
-echo "testa_pacote_deb.sh: os quatro pacotes passam no lintian -I, instalam, servem C, Python e tavrel e são removidos por inteiro"
+echo "testa_pacote_deb.sh: os quatro pacotes passam no lintian -I, instalam, servem C, Pascal, Python e tavrel e são removidos por inteiro"
