@@ -3,9 +3,7 @@
 #include "ferramentas.h"
 #include "leitura.h"
 #include "registros.h"
-#include "saida.h"
 #include "terminal.h"
-#include "windows_1252.h"
 
 #include <Tavrel.h>
 
@@ -36,13 +34,10 @@ void Limpa_Progresso() {
 }
 
 // What the library said during the run. A full disk makes it say the same thing for every call, so
-// each distinct text is shown once, and failed writes are counted by file for the summary.
+// each distinct text is shown once.
 struct Mensagens {
-    std::string caminho_fcont;  // the path the library names when a line cannot reach the file
     std::map<std::string, std::uintmax_t> vistas;
-    std::map<std::string, std::uintmax_t> falhas_escrita;  // by path, in the library's own text
     std::uintmax_t total = 0;
-    bool linha_nao_gravada = false;  // during the current call, SPEDFCONT.txt could not be written
 };
 Mensagens mensagens;
 
@@ -50,11 +45,6 @@ Mensagens mensagens;
 void TAVREL_CALL Exibe_Mensagem(const char* texto) {
     const std::string_view recebido = texto == nullptr ? "" : texto;
     ++mensagens.total;
-    if (recebido.starts_with(Falha_De_Escrita)) {
-        const std::string caminho(recebido.substr(Falha_De_Escrita.size()));
-        ++mensagens.falhas_escrita[caminho];
-        if (caminho == mensagens.caminho_fcont) mensagens.linha_nao_gravada = true;
-    }
     if (++mensagens.vistas[std::string(recebido)] > 1) return;
     Limpa_Progresso();
     std::fprintf(stderr, "Tavrel: %s\n", Latin1_Para_Utf8(recebido).c_str());
@@ -62,7 +52,7 @@ void TAVREL_CALL Exibe_Mensagem(const char* texto) {
 
 int Falha(const std::string& mensagem) {
     std::fprintf(stderr, "tavrel: %s\n", mensagem.c_str());
-    return Saida_Erro;
+    return Codigo_Erro;
 }
 
 std::string Plural(std::uintmax_t n, const char* singular, const char* plural) {
@@ -196,6 +186,7 @@ struct Sinal_UTF8 {
 struct Arquivo_Saida {
     std::string caminho;
     const char* sem_ele;  // why the run leaves none when nothing failed
+    bool falhou;          // a write to it failed
 };
 
 void Lista_Arquivos(const Arquivo_Saida (&arquivos)[3]) {
@@ -203,7 +194,7 @@ void Lista_Arquivos(const Arquivo_Saida (&arquivos)[3]) {
     for (const Arquivo_Saida& a : arquivos) {
         std::error_code erro;
         const bool existe = fs::is_regular_file(a.caminho, erro);
-        const bool falhou = mensagens.falhas_escrita.count(a.caminho) > 0;
+        const bool falhou = a.falhou;
         std::printf("  %s%s\n", Caminho_Completo(a.caminho).c_str(),
                     existe    ? ""
                     : falhou  ? " (não gravado: falha de escrita, veja acima)"
@@ -252,7 +243,7 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     // The start deletes the older output files: a calls file that is one of them, under whatever
     // name or link, would be lost before it was read.
     for (const std::string* caminho : {&caminho_fcont, &caminho_erro, &caminho_log}) {
-        if (Mesmo_Arquivo(fluxo, *caminho))
+        if (Fluxo_No_Caminho(fluxo, *caminho))
             return Falha("o arquivo de chamadas (" + nome_chamadas + ") é o arquivo de saída " +
                          Caminho_Completo(*caminho) + ", que a geração apagaria; copie-o ou escolha outra --saida");
     }
@@ -292,11 +283,10 @@ int Gerar(const Opcoes_Gerar& opcoes) {
                      "tavrel: %s não tem nenhuma chamada (%s): nada foi gerado, e os arquivos de --saida "
                      "ficaram como estavam\n",
                      nome_chamadas.c_str(), numero == 0 ? "está vazio" : "só linhas vazias e comentários");
-        return Saida_Recusados;
+        return Codigo_Recusados;
     }
 
     mensagens = Mensagens{};
-    mensagens.caminho_fcont = caminho_fcont;
     Define_Exibidor_Mensagem(Exibe_Mensagem);
     if (Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()) != 0) {
         Define_Exibidor_Mensagem(nullptr);
@@ -342,9 +332,8 @@ int Gerar(const Opcoes_Gerar& opcoes) {
                    std::to_string(argumentos.size()));
             continue;
         }
-        mensagens.linha_nao_gravada = false;
         if (registro->Chama(argumentos.data()) == 0) continue;
-        if (mensagens.linha_nao_gravada) {
+        if (ferramentas::Tipo_Da_Ultima_Recusa() == ferramentas::Tipo_Recusa::Escrita) {
             ++nao_gravados;  // the library said so already, once for them all
         } else {
             ++recusados;
@@ -366,8 +355,8 @@ int Gerar(const Opcoes_Gerar& opcoes) {
 
     // The counts are the library's own, those its files hold.
     const ferramentas::Contagens contagens = ferramentas::Contagens_Da_Execucao();
-    std::uintmax_t falhas_escrita = 0;
-    for (const auto& [caminho, vezes] : mensagens.falhas_escrita) falhas_escrita += vezes;
+    std::int64_t falhas_escrita = 0;
+    for (const ferramentas::Falhas_Escrita& f : contagens.falhas) falhas_escrita += f.vezes;
     std::printf("Linhas gravadas:           %jd\n", static_cast<std::intmax_t>(contagens.linhas));
     std::printf("Registros recusados:       %ju\n", recusados);
     std::printf("Registros com observações: %jd\n", static_cast<std::intmax_t>(contagens.observados));
@@ -375,9 +364,10 @@ int Gerar(const Opcoes_Gerar& opcoes) {
     if (nao_gravados > 0)
         std::printf("Registros não gravados:    %ju (falha de escrita em SPEDFCONT.txt)\n", nao_gravados);
     if (falhas_escrita > 0) {
-        std::printf("Falhas de escrita:         %ju\n", falhas_escrita);
-        for (const auto& [caminho, vezes] : mensagens.falhas_escrita)
-            std::printf("  %s: %ju\n", Latin1_Para_Utf8(caminho).c_str(), vezes);
+        std::printf("Falhas de escrita:         %jd\n", static_cast<std::intmax_t>(falhas_escrita));
+        for (const ferramentas::Falhas_Escrita& f : contagens.falhas) {
+            if (f.vezes > 0) std::printf("  %s: %jd\n", Latin1_Para_Utf8(f.caminho).c_str(), static_cast<std::intmax_t>(f.vezes));
+        }
     }
     if (mensagens.total > 0) {
         std::printf("Mensagens da biblioteca:   %ju", mensagens.total);
@@ -386,13 +376,15 @@ int Gerar(const Opcoes_Gerar& opcoes) {
         std::printf(" (veja acima)\n");
     }
     const bool nada_para_erro = recusados == 0 && contagens.observados == 0;
-    Lista_Arquivos({{caminho_fcont, contagens.linhas == 0 ? " (não gerado: nenhuma linha gravada)" : " (não gerado)"},
-                    {caminho_erro, nada_para_erro ? " (não gerado: nada recusado nem observado)" : " (não gerado)"},
-                    {caminho_log, " (não gerado)"}});
+    Lista_Arquivos({{caminho_fcont, contagens.linhas == 0 ? " (não gerado: nenhuma linha gravada)" : " (não gerado)",
+                     contagens.falhas[0].vezes > 0},
+                    {caminho_erro, nada_para_erro ? " (não gerado: nada recusado nem observado)" : " (não gerado)",
+                     contagens.falhas[1].vezes > 0},
+                    {caminho_log, " (não gerado)", contagens.falhas[2].vezes > 0}});
     std::fflush(stdout);
-    if (falhas_escrita > 0) return Saida_Falha_Escrita;
-    if (leitura_falhou) return Saida_Erro;
-    return recusados > 0 || nao_gravados > 0 || ignoradas > 0 ? Saida_Recusados : Saida_Ok;
+    if (falhas_escrita > 0) return Codigo_Falha_Escrita;
+    if (leitura_falhou) return Codigo_Erro;
+    return recusados > 0 || nao_gravados > 0 || ignoradas > 0 ? Codigo_Recusados : Codigo_Ok;
 }
 
 }  // namespace tavrel::cli

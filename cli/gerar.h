@@ -16,10 +16,10 @@ struct Opcoes_Gerar {
 };
 
 // Exit codes of the program.
-inline constexpr int Saida_Ok = 0;
-inline constexpr int Saida_Recusados = 1;       // a register was refused or a line ignored
-inline constexpr int Saida_Erro = 2;            // the run could not be made (missing file or directory)
-inline constexpr int Saida_Falha_Escrita = 3;   // an output file could not be written; wins over 1
+inline constexpr int Codigo_Ok = 0;
+inline constexpr int Codigo_Recusados = 1;       // a register was refused or a line ignored
+inline constexpr int Codigo_Erro = 2;            // the run could not be made (missing file or directory)
+inline constexpr int Codigo_Falha_Escrita = 3;   // an output file could not be written; wins over 1
 
 int Gerar(const Opcoes_Gerar& opcoes);
 

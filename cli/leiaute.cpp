@@ -2,57 +2,13 @@
 
 #include "terminal.h"
 
-#include <campos.h>
-#include <leiautes.h>
-#include <protocolo.h>
-#include <validadores.h>
+#include "ferramentas.h"
 
 #include <algorithm>
 #include <string>
 
 namespace tavrel::cli {
 namespace {
-
-struct Validador {
-    bool (*funcao)(std::string_view);
-    const char* nome;
-};
-
-// The checks a row applies, by the name a host knows them under: the exported validator of the same
-// name, or the date check the writer runs on DDMMAAAA fields.
-constexpr Validador Validadores[] = {
-    {Valida_Data, "data DDMMAAAA existente"},
-    {vCNPJ, "vCNPJ"},
-    {vCPF, "vCPF"},
-    {vUF, "vUF"},
-    {vCEP, "vCEP"},
-    {vCod_Municipio, "vCod_Municipio"},
-    {vCod_Leiaute, "vCod_Leiaute"},
-    {vMovimento, "vMovimento"},
-    {vIND_SIT_ESP, "vIND_SIT_ESP"},
-    {vIND_INI_PER, "vIND_INI_PER"},
-    {vIND_LCTO, "vIND_LCTO"},
-    {vIND_DC, "vIND_DC"},
-    {vCOD_ASSIN, "vCOD_ASSIN"},
-    {vQUALI_PJ, "vQUALI_PJ"},
-    {vTIPO_ESCRIT, "vTIPO_ESCRIT"},
-    {vSit_Saldo_Escrituracao, "vSit_Saldo_Escrituracao"},
-    {vIndicativo_Permissao, "vIndicativo_Permissao"},
-    {vForma_Apuracao, "vForma_Apuracao"},
-    {vIND_CTA, "vIND_CTA"},
-    {vForma_Tributacao, "vForma_Tributacao"},
-    {vIndicador_Situacao, "vIndicador_Situacao"},
-    {vIND_PER, "vIND_PER"},
-    {vIndicador_Lucro, "vIndicador_Lucro"},
-    {vIND_MOV, "vIND_MOV"},
-};
-
-std::string Nome_Validador(bool (*funcao)(std::string_view)) {
-    for (const Validador& v : Validadores) {
-        if (v.funcao == funcao) return v.nome;
-    }
-    return {};
-}
 
 // The message as erro.txt starts the line, without the separator that precedes the value there.
 std::string Mensagem(std::string_view mensagem) {
@@ -66,9 +22,10 @@ std::string Argumentos(std::size_t n) {
 }
 
 std::string Ocorrencias(const Leiaute& leiaute) {
-    if (leiaute.ocorrencias_maximas == 0) return "";
-    if (leiaute.ocorrencias_maximas == 1) return "uma vez no arquivo";
-    return "até " + std::to_string(leiaute.ocorrencias_maximas) + " vezes no arquivo";
+    const int maximo = Maximo_Do_Escritor(leiaute);
+    if (maximo == 0) return "";
+    if (maximo == 1) return "uma vez no arquivo";
+    return "até " + std::to_string(maximo) + " vezes no arquivo";
 }
 
 constexpr int Largura_Nome = 18;  // IND_DC_INI_SOC_AJ, the longest name, and a blank
@@ -128,7 +85,7 @@ bool Mostra_Leiaute(std::FILE* saida, std::string_view codigo) {
         for (const Checagem& v : l->checagens) {
             if (v.campo != static_cast<int>(i)) continue;
             std::string nota = "verifica";
-            const std::string validador = Nome_Validador(v.aceita);
+            const std::string validador(ferramentas::Nome_Da_Checagem(v.aceita));
             if (!validador.empty()) nota += " " + validador;
             nota += v.so_preenchido ? " (quando preenchido)" : " (também vazio)";
             nota += ": " + Mensagem(v.mensagem);

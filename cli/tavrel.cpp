@@ -7,7 +7,6 @@
 #include "opcoes.h"
 #include "terminal.h"
 #include "verificar.h"
-#include "verificacao.h"
 
 #include <Tavrel.h>
 
@@ -99,7 +98,7 @@ int Erro_De_Uso(std::string_view comando, const std::string& problema) {
     }
     std::fprintf(stderr, "Tente 'tavrel%s%s --help' para mais informações.\n", comando.empty() ? "" : " ",
                  std::string(comando).c_str());
-    return Saida_Erro;
+    return Codigo_Erro;
 }
 
 // A problem with a command's arguments found while reading them, for main to report.
@@ -187,7 +186,7 @@ int Comando_Exemplo_Grande(const Argumentos& argumentos, const char*) {
     }
     Modo_Binario(stdout);
     Escreve_Exemplo_Grande(stdout, itens);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Codigo_Ok : Codigo_Erro;
 }
 
 int Comando_Leiaute(const Argumentos& argumentos, const char*) {
@@ -202,10 +201,10 @@ int Comando_Leiaute(const Argumentos& argumentos, const char*) {
         if (!Mostra_Leiaute(stdout, codigo)) {
             std::fprintf(stderr, "tavrel: registro desconhecido \"%s\"; tavrel leiaute lista os registros\n",
                          std::string(argumentos.operandos[0]).c_str());
-            return Saida_Erro;
+            return Codigo_Erro;
         }
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Saida_Ok : Saida_Erro;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? Codigo_Ok : Codigo_Erro;
 }
 
 constexpr Opcao Opcoes_Gerar_[] = {{"saida", "um diretório"}, {"entrada", "um diretório"},
@@ -237,7 +236,7 @@ int main(int argc, char** argv) {
         const Argumentos argumentos = Le_Argumentos(argc, argv, 2, c.opcoes);
         if (argumentos.ajuda) {
             Mostra_Uso(stdout, comando);
-            return Saida_Ok;
+            return Codigo_Ok;
         }
         if (!argumentos.erro.empty()) return Erro_De_Uso(comando, argumentos.erro);
         try {
@@ -249,11 +248,11 @@ int main(int argc, char** argv) {
     if (comando == "--version" || comando == "--versao") {
         // The program's version is the header's it was built with; the library's is the loaded one's.
         std::printf("tavrel %s (biblioteca Tavrel %s, Info_Versao %d)\n", TAVREL_VERSAO, Tavrel_Versao(), Info_Versao());
-        return Saida_Ok;
+        return Codigo_Ok;
     }
     if (Pede_Ajuda(comando)) {
         Mostra_Uso(stdout);
-        return Saida_Ok;
+        return Codigo_Ok;
     }
     return Erro_De_Uso({}, comando.empty() ? "falta o comando" : "comando desconhecido: " + std::string(comando));
 }

@@ -1,7 +1,6 @@
 #include "terminal.h"
 
-#include "campos.h"
-#include "plataforma/plataforma.h"
+#include "ferramentas.h"
 
 #include <system_error>
 
@@ -44,14 +43,14 @@ std::intptr_t Descritor_Nativo(std::FILE* fluxo) {
 #endif
 }
 
-bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho) {
-    return plataforma::Mesmo_Arquivo(Descritor_Nativo(aberto), caminho.string());
+bool Fluxo_No_Caminho(std::FILE* aberto, const std::filesystem::path& caminho) {
+    return ferramentas::Aberto_No_Caminho(Descritor_Nativo(aberto), caminho.string());
 }
 
 std::string Latin1_Para_Utf8(std::string_view texto) {
     std::string utf8;
     utf8.reserve(texto.size() + texto.size() / 4);
-    Acrescenta_Utf8(utf8, texto);
+    Acrescenta_Windows_1252_Em_UTF8(utf8, texto);
     return utf8;
 }
 

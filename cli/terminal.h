@@ -22,9 +22,9 @@ std::intptr_t Descritor_Nativo(std::FILE* fluxo);
 // True when the open stream and the file at the path are one and the same file (by the platform
 // layer's identity: device and file number, or volume and file index), whatever names lead to
 // them. False when the path names no file.
-bool Mesmo_Arquivo(std::FILE* aberto, const std::filesystem::path& caminho);
+bool Fluxo_No_Caminho(std::FILE* aberto, const std::filesystem::path& caminho);
 
-// Everything the library reads and writes is Latin-1; the terminal speaks UTF-8.
+// Everything the library reads and writes is 8-bit Windows-1252 text; the terminal speaks UTF-8.
 std::string Latin1_Para_Utf8(std::string_view texto);
 
 // The directory of the running program. Empty when it cannot be found out.

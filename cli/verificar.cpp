@@ -2,7 +2,7 @@
 
 #include "gerar.h"
 #include "terminal.h"
-#include "verificacao.h"
+#include "ferramentas.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,9 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "plataforma/plataforma.h"
-#include "verificacao/tabelas.h"
-#include "validadores.h"
 
 namespace tavrel::cli {
 namespace {
@@ -51,46 +48,44 @@ int Verificar(const Opcoes_Verificar& opcoes) {
         relator.escreve = Escreve_Saida_Padrao;
         verificacao::Relata_Regras(relator, verificacao::Regras());
         const bool escrito = verificacao::Esvazia(relator);
-        return Esvazia_Saida(!escrito) ? Saida_Ok : Saida_Erro;
+        return Esvazia_Saida(!escrito) ? Codigo_Ok : Codigo_Erro;
     }
-    const std::string lista = (opcoes.entrada / "municipio.res").string();
-    std::string conteudo;
-    if (!plataforma::Le_Arquivo(lista, conteudo)) {
-        std::fprintf(stderr, "tavrel: lista de municípios não encontrada: %s\n", lista.c_str());
-        return Saida_Erro;
+    // The checker's one loader and policy; this door tells what it found on standard error, where a
+    // person running the command looks, and a missing tables folder as a warning: the check goes on
+    // without the rules that read them, which the person should know.
+    verificacao::Entradas entradas;
+    switch (verificacao::Carrega_Entradas(opcoes.entrada.string(), entradas)) {
+        case verificacao::Falta_Entrada::Nenhuma: break;
+        case verificacao::Falta_Entrada::Lista:
+            std::fprintf(stderr, "tavrel: lista de municípios não encontrada: %s\n", entradas.lista.c_str());
+            return Codigo_Erro;
+        case verificacao::Falta_Entrada::Tabelas:
+            std::fprintf(stderr, "tavrel: %s\n", Latin1_Para_Utf8(entradas.erro).c_str());
+            return Codigo_Erro;
     }
-    const std::vector<std::string> municipios = Codigos_Municipios(conteudo);
-    verificacao::Opcoes o;
-    o.municipios = &municipios;
-    o.sem = opcoes.sem;
-    verificacao::Tabelas_Oficiais tabelas;
-    const std::string pasta_tabelas = (opcoes.entrada / "tabelas").string();
-    std::string erro_tabelas;
-    switch (verificacao::Carrega_Tabelas(pasta_tabelas, tabelas, erro_tabelas)) {
-        case verificacao::Carga::Lidas: o.tabelas = &tabelas; break;
-        case verificacao::Carga::Ausentes:
-            std::fprintf(stderr, "tavrel: aviso: tabelas oficiais não encontradas em %s; as regras que as consultam não "
-                                 "foram aplicadas\n", pasta_tabelas.c_str());
-            break;
-        case verificacao::Carga::Ilegiveis:
-            std::fprintf(stderr, "tavrel: %s\n", Latin1_Para_Utf8(erro_tabelas).c_str());
-            return Saida_Erro;
+    if (entradas.tabelas_ausentes) {
+        std::fprintf(stderr, "tavrel: aviso: tabelas oficiais não encontradas em %s; as regras que as consultam não "
+                             "foram aplicadas\n", entradas.pasta_tabelas.c_str());
     }
+    const verificacao::Opcoes o = entradas.Opcoes_Da_Verificacao(opcoes.sem);
 
     const std::string arquivo = opcoes.arquivo.string();
     const bool da_entrada_padrao = arquivo == "-";
     const std::string nome = da_entrada_padrao ? "entrada padrão" : arquivo;
 
-    // A report appended to the file it is about would be read back as more of that file, without end.
-    plataforma::Identidade lida, escrita;
-    const std::intptr_t saida = Descritor_Nativo(stdout);
-    if (plataforma::Regular(saida) && plataforma::Identidade_Aberto(saida, escrita) &&
-        (da_entrada_padrao ? plataforma::Identidade_Aberto(Descritor_Nativo(stdin), lida)
-                           : plataforma::Identidade_Caminho(arquivo, lida)) &&
-        lida == escrita) {
-        std::fprintf(stderr, "tavrel: a saída padrão é o próprio arquivo verificado (%s); redirecione-a para outro arquivo\n",
-                     nome.c_str());
-        return Saida_Erro;
+    // A report appended to the file it is about would be read back as more of that file, without end;
+    // one written over the list or a table would spoil the next check.
+    const verificacao::Arquivo_Verificado verificado{arquivo, da_entrada_padrao ? Descritor_Nativo(stdin) : -1};
+    switch (verificacao::Confere_Destino({{}, Descritor_Nativo(stdout)}, verificado, entradas)) {
+        case verificacao::Conflito_Relatorio::Nenhum: break;
+        case verificacao::Conflito_Relatorio::Arquivo:
+            std::fprintf(stderr, "tavrel: a saída padrão é o próprio arquivo verificado (%s); redirecione-a para outro arquivo\n",
+                         nome.c_str());
+            return Codigo_Erro;
+        default:
+            std::fprintf(stderr, "tavrel: a saída padrão é um dos arquivos que a verificação lê em %s; redirecione-a para "
+                                 "outro arquivo\n", opcoes.entrada.string().c_str());
+            return Codigo_Erro;
     }
 
     verificacao::Relator relator;
@@ -99,28 +94,18 @@ int Verificar(const Opcoes_Verificar& opcoes) {
     relator.arquivo = arquivo;
     relator.escreve = Escreve_Saida_Padrao;
     verificacao::Resumo resumo;
-    verificacao::Leitura leitura;
-    if (da_entrada_padrao) {
-        const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
-        if (entrada == plataforma::Leitura_Invalida) {
-            leitura = verificacao::Leitura::Falha;
-        } else {
-            leitura = verificacao::Verifica_Aberto(entrada, o, relator, resumo);
-            plataforma::Fecha_Leitura(entrada);
-        }
-    } else {
-        leitura = verificacao::Verifica(arquivo, o, relator, resumo);
-    }
+    const verificacao::Leitura leitura = ferramentas::Verifica_Caminho(arquivo, o, relator, resumo);
     if (leitura != verificacao::Leitura::Lido) {
+        verificacao::Relata_Falha_Dita(relator, verificacao::Descreve(leitura));
         const bool escrito = verificacao::Esvazia(relator);
         Esvazia_Saida(!escrito);
         std::fprintf(stderr, "tavrel: %s: %s\n", nome.c_str(), Latin1_Para_Utf8(verificacao::Descreve(leitura)).c_str());
-        return Saida_Erro;
+        return Codigo_Erro;
     }
     verificacao::Relata_Resumo(relator, resumo);
     const bool escrito = verificacao::Esvazia(relator);
-    if (!Esvazia_Saida(!escrito)) return Saida_Erro;
-    return resumo.erros > 0 ? Saida_Recusados : Saida_Ok;
+    if (!Esvazia_Saida(!escrito)) return Codigo_Erro;
+    return resumo.erros > 0 ? Codigo_Recusados : Codigo_Ok;
 }
 
 }  // namespace tavrel::cli

@@ -15,10 +15,10 @@ struct Opcoes_Verificar {
     std::vector<std::string> sem;   // names of the rules turned off, each one a rule of the checker
 };
 
-// Exit code: Saida_Ok without errors (warnings allowed), Saida_Recusados with errors, Saida_Erro
+// Exit code: Codigo_Ok without errors (warnings allowed), Codigo_Recusados with errors, Codigo_Erro
 // when the file or the municipality list cannot be read, the file is a FIFO that nobody writes to
 // or standard output itself, or the report cannot be written to standard output. With regras, the
-// listing of the rules, Saida_Ok unless it cannot be written.
+// listing of the rules, Codigo_Ok unless it cannot be written.
 int Verificar(const Opcoes_Verificar& opcoes);
 
 }  // namespace tavrel::cli

@@ -8,13 +8,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "estado.h"
-#include "execucao.h"
-#include "leiautes.h"
+#include "escrita/estado.h"
+#include "escrita/execucao.h"
+#include "escrita/leiautes.h"
 #include "plataforma/plataforma.h"
-#include "protocolo.h"
-#include "saida.h"
-#include "validadores.h"
+#include "escrita/protocolo.h"
+#include "escrita/saida.h"
+#include "escrita/validadores.h"
 #include "verificacao.h"
 
 // The host's presenter goes to the platform seam unchanged: the two names are one type.

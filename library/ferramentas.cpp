@@ -1,10 +1,31 @@
 #include "ferramentas.h"
 
-#include "estado.h"
+#include "escrita/campos.h"
+#include "escrita/estado.h"
+#include "escrita/tabela_registros.h"
+#include "escrita/validadores.h"
 #include "plataforma/plataforma.h"
-#include "tabela_registros.h"
 
 namespace tavrel::ferramentas {
+namespace {
+
+struct Checagem_Nomeada {
+    bool (*aceita)(std::string_view);
+    std::string_view nome;
+};
+
+constexpr Checagem_Nomeada Nomeada(bool (*aceita)(std::string_view), std::string_view nome) { return {aceita, nome}; }
+// vInscEst reads two texts: no row checks a field with it.
+constexpr Checagem_Nomeada Nomeada(bool (*)(std::string_view, std::string_view), std::string_view) { return {}; }
+
+// The checks a row applies, by the name a host knows them under: the export list's validators.
+constexpr Checagem_Nomeada Checagens_Nomeadas[] = {
+    {Valida_Data, "data DDMMAAAA existente"},
+#define TAVREL_VALIDADOR(nome, parametros, ordinal) Nomeada(nome, #nome),
+#include "exportacoes.def"
+};
+
+}  // namespace
 
 void Usa_Convencoes_Brasileiras() noexcept {
     try {
@@ -25,10 +46,46 @@ Contagens Contagens_Da_Execucao() noexcept {
             contagens.recusados += slot.Qtd_Rejeitados;
             contagens.observados += slot.Qtd_Observados;
         }
+        const std::string* caminhos[] = {&Execucao.Caminho_SPEDFCONT, &Execucao.Caminho_Erro, &Execucao.Caminho_Log};
+        for (size_t i = 0; i < contagens.falhas.size(); ++i) {
+            contagens.falhas[i] = {*caminhos[i], Execucao.Falhas_Escrita[i]};
+        }
     } catch (...) {
         return {};
     }
     return contagens;
+}
+
+Tipo_Recusa Tipo_Da_Ultima_Recusa() noexcept {
+    try {
+        const plataforma::Exclusao exclusao;
+        const Recusa_Da_Thread& r = Recusa();
+        if (r.escrita) return Tipo_Recusa::Escrita;
+        return r.motivos.empty() ? Tipo_Recusa::Nenhuma : Tipo_Recusa::Conteudo;
+    } catch (...) {
+        return Tipo_Recusa::Nenhuma;
+    }
+}
+
+std::string_view Nome_Da_Checagem(bool (*aceita)(std::string_view)) {
+    for (const Checagem_Nomeada& c : Checagens_Nomeadas) {
+        if (c.aceita == aceita) return c.nome;
+    }
+    return {};
+}
+
+verificacao::Leitura Verifica_Caminho(const std::string& caminho, const verificacao::Opcoes& opcoes,
+                                      verificacao::Relator& relator, verificacao::Resumo& resumo) {
+    if (caminho != "-") return verificacao::Verifica(caminho, opcoes, relator, resumo);
+    const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
+    if (entrada == plataforma::Leitura_Invalida) return verificacao::Leitura::Falha;
+    const verificacao::Leitura leitura = verificacao::Verifica_Aberto(entrada, opcoes, relator, resumo);
+    plataforma::Fecha_Leitura(entrada);
+    return leitura;
+}
+
+bool Aberto_No_Caminho(std::intptr_t aberto, const std::string& caminho) {
+    return plataforma::Aberto_No_Caminho(aberto, caminho);
 }
 
 }  // namespace tavrel::ferramentas

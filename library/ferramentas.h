@@ -1,10 +1,22 @@
-// What the tools need beyond Tavrel.h. The project's own programs (tavrel) link the library's static
-// core and reach the library through the exports and through these functions, which no host gets:
-// they serve a program whose data file must mean the same on every machine, and which reports what
-// a run wrote. Like the exports, each takes the library's lock and lets no exception out.
+// What the tools need beyond Tavrel.h, in one place. The project's own programs (tavrel) link the
+// library's static core and reach the library through the exports, the export list, and this
+// header, which no host gets: the functions below serve a program whose data file must mean the
+// same on every machine and which reports what a run wrote, and the headers it includes are the
+// parts of the library a tool reads as they are: the register rows (for `tavrel leiaute`), the
+// checker with its options, inputs and report forms (for `tavrel verificar`), and the reading of
+// 8-bit text as Windows-1252. Like the exports, each function here takes the library's lock where it
+// touches the run, and lets no exception out.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "escrita/leiautes.h"
+#include "verificacao.h"
+#include "verificacao/entradas.h"
+#include "windows_1252.h"
 
 namespace tavrel::ferramentas {
 
@@ -15,13 +27,39 @@ namespace tavrel::ferramentas {
 // under way rereads its settings at its next date.
 void Usa_Convencoes_Brasileiras() noexcept;
 
-// The counts of the last run started, as its register table has them; they stay after
+// The writes of a run that failed, for one output file: the path as the library names it (8-bit
+// text) and how many.
+struct Falhas_Escrita {
+    std::string caminho;
+    std::int64_t vezes = 0;
+};
+
+// The counts of the last run started, as its register table and its state have them; they stay after
 // Finaliza_SPEDFCONT until the next start.
 struct Contagens {
     std::int64_t linhas = 0;      // lines the register writers put in SPEDFCONT.txt
     std::int64_t recusados = 0;   // register calls refused, for their content or an unwritable line
     std::int64_t observados = 0;  // register calls that left observations in erro.txt
+    std::array<Falhas_Escrita, 3> falhas;  // SPEDFCONT.txt, erro.txt, log.txt
 };
 Contagens Contagens_Da_Execucao() noexcept;
+
+// Why the calling thread's last register call answered -1: its content was refused (erro.txt has it),
+// or its line could not reach SPEDFCONT.txt (the presenter was told).
+// Nenhuma: no reason was recorded (no run, or no memory to record it).
+enum class Tipo_Recusa : std::uint8_t { Nenhuma, Conteudo, Escrita };
+Tipo_Recusa Tipo_Da_Ultima_Recusa() noexcept;
+
+// The name a host knows a row's field check by: the exported validator that is that function, or
+// the date check the writer runs on DDMMAAAA fields; empty for a check of the row's own.
+std::string_view Nome_Da_Checagem(bool (*aceita)(std::string_view valor));
+
+// Checks the file at caminho, or standard input when caminho is "-".
+verificacao::Leitura Verifica_Caminho(const std::string& caminho, const verificacao::Opcoes& opcoes,
+                                      verificacao::Relator& relator, verificacao::Resumo& resumo);
+
+// True when the open file (a descriptor on POSIX, a HANDLE on Windows) and the file at the path are
+// one and the same.
+bool Aberto_No_Caminho(std::intptr_t aberto, const std::string& caminho);
 
 }  // namespace tavrel::ferramentas

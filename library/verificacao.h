@@ -21,7 +21,7 @@ struct Achado {
     std::string_view nome_campo;  // the layout's name of that field
     std::string_view regra;       // the rule's short name
     Gravidade gravidade = Gravidade::Erro;
-    std::string_view mensagem;    // Latin-1, one line
+    std::string_view mensagem;    // 8-bit text, one line
 };
 
 struct Resumo {
@@ -38,7 +38,7 @@ struct Tabelas_Oficiais;
 // every rule; the line says how far it could be read) and, for the rules that keep state, the check
 // at the file's end; then what --regras shows: its family, the published rules it follows (the
 // labels of the rule digest the checker was written from, with their confidence tags) and one
-// line of description (Latin-1).
+// line of description (8-bit text).
 struct Regra {
     std::string_view nome;
     Gravidade gravidade;
@@ -56,25 +56,31 @@ std::span<const Regra> Regras();
 // ---- Reports --------------------------------------------------------------------------------------
 enum class Forma : std::uint8_t {
     Compilador,  // ARQUIVO:LINHA: erro: I250 campo 05 (IND_DC): "X" não é D nem C [indicador]
-    JSON,        // one object per finding, then {"resumo": {...}}; always UTF-8
+    JSON,        // one object per finding, {"falha": {...}} for what stopped the check, then
+                 // {"resumo": {...}}; always UTF-8
 };
 
 // Writes findings in one form and hands the text, a piece at a time, to escreve.
 struct Relator {
     Forma forma = Forma::Compilador;
-    bool utf8 = false;                  // Latin-1 texts converted to UTF-8 (a terminal); JSON always is
+    bool utf8 = false;                  // 8-bit texts read as Windows-1252, in UTF-8 (a terminal); JSON always is
     std::string_view fim_linha = "\n";
-    std::string_view arquivo;           // the name shown; in JSON read as Latin-1 unless it is UTF-8 already
+    std::string_view arquivo;           // the name shown; in JSON read as Windows-1252 unless it is UTF-8 already
     bool (*escreve)(void* destino, std::string_view texto) = nullptr;  // false: the report cannot be written
     void* destino = nullptr;
     std::string pendente;               // not yet handed to escreve
+    bool iniciado = false;              // the form's heading is written
     bool falhou = false;
 };
 
 void Relata(Relator& relator, const Achado& achado);
 void Relata_Resumo(Relator& relator, const Resumo& resumo);
-// A line of its own in the compiler form ("ARQUIVO: erro: TEXTO"): what stopped the check.
+// A line of its own, in the relator's form: what stopped the check ("ARQUIVO: erro: TEXTO" in the
+// compiler form, {"falha": {...}} in JSON).
 void Relata_Falha(Relator& relator, std::string_view texto);
+// The same from a program that has already told the failure on standard error: given again only in
+// a form whose report a script reads whole (JSON), so that it sees why the report stops.
+void Relata_Falha_Dita(Relator& relator, std::string_view texto);
 // A listing of rules (--regras: the registry's), one a line: in the compiler form
 // "NOME  GRAVIDADE  FAMILIA  [ETIQUETA]  ROTULOS: DESCRICAO", its first four columns as wide as their
 // longest entry in the list, so that they stay aligned whatever the names; in JSON one object a rule.
@@ -109,7 +115,7 @@ Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& rela
 // read from where it stands; the caller closes it.
 Leitura Verifica_Aberto(std::intptr_t arquivo, const Opcoes& opcoes, Relator& relator, Resumo& resumo);
 
-// Why the file could not be read, as the reports say it (Latin-1).
+// Why the file could not be read, as the reports say it (8-bit text).
 std::string_view Descreve(Leitura leitura);
 
 // The library's export: checks caminho_arquivo and writes the compiler form, with CR LF line ends,

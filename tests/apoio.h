@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Tavrel.h"
-#include "execucao.h"
-#include "tabela_registros.h"
+#include "escrita/execucao.h"
+#include "escrita/tabela_registros.h"
 
 namespace tavrel::teste {
 

@@ -2,6 +2,10 @@
 """The units of library/ include only downwards: no unit includes one that includes it back, directly
 or through others.
 
+The command-line host (cli/) sees the library as a tool does: it includes, of library/ and include/,
+Tavrel.h, the export list and the tools header ferramentas.h, and nothing else; any other include
+is named and fails too.
+
 A unit is a source and its header (campos.cpp and campos.h); the public header include/Tavrel.h is
 the header of Tavrel.cpp, and the platform seam (plataforma/: one header, a source per concern and
 platform) is one unit. Prints the include graph by unit; exits 1 naming a cycle.
@@ -76,6 +80,26 @@ def ciclo(arestas):
     return None
 
 
+CLI_PERMITIDOS = {"Tavrel.h", "exportacoes.def", "ferramentas.h"}
+
+
+def inclusoes_da_cli(raiz):
+    """The library headers cli/ includes that are not the three it may: (file, header) pairs."""
+    biblioteca, publico = raiz / "library", raiz / "include"
+    fora = []
+    for arquivo in sorted((raiz / "cli").glob("*")):
+        if arquivo.suffix not in (".cpp", ".h"):
+            continue
+        for nome in INCLUDE.findall(arquivo.read_text(encoding="utf-8")):
+            if (arquivo.parent / nome).exists():
+                continue  # the host's own
+            if not any((base / nome).exists() for base in (biblioteca, publico)):
+                continue  # a system or standard header
+            if nome not in CLI_PERMITIDOS:
+                fora.append((arquivo.relative_to(raiz).as_posix(), nome))
+    return fora
+
+
 def main():
     raiz = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent)
     arestas = grafo(raiz)
@@ -84,6 +108,12 @@ def main():
     achado = ciclo(arestas)
     if achado:
         print("cycle: " + " -> ".join(achado), file=sys.stderr)
+        return 1
+    fora = inclusoes_da_cli(raiz)
+    for arquivo, nome in fora:
+        print(f"{arquivo} includes {nome}: the command-line host sees the library through "
+              f"{', '.join(sorted(CLI_PERMITIDOS))} alone", file=sys.stderr)
+    if fora:
         return 1
     print(f"{len(arestas)} units, no cycle")
     return 0

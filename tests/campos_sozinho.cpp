@@ -1,6 +1,6 @@
 // Built from library/campos.cpp alone: the field rules are the ground floor of the library and link
 // with nothing above them. They write only to the lists they are handed.
-#include "campos.h"
+#include "escrita/campos.h"
 
 int main() {
     tavrel::Lista eco, observacoes;

@@ -1,4 +1,4 @@
-#include "campos.h"
+#include "escrita/campos.h"
 
 #include "apoio.h"
 

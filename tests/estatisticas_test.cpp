@@ -1,4 +1,4 @@
-#include "estatisticas.h"
+#include "escrita/estatisticas.h"
 
 #include "apoio.h"
 

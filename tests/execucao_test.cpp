@@ -1,6 +1,6 @@
 #include "apoio.h"
 #include "falhas.h"
-#include "saida.h"
+#include "escrita/saida.h"
 
 #include <unistd.h>
 

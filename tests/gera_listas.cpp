@@ -18,7 +18,7 @@
 
 #include "Tavrel.h"
 #include "gera_regras.h"
-#include "leiautes.h"
+#include "escrita/leiautes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "campos.h"
+#include "windows_1252.h"
 #include "verificacao.h"
 
 namespace tavrel::listas {
@@ -209,7 +209,7 @@ std::string Referencia_Regras(std::vector<std::string>& problemas) {
     // Built from Latin-1 texts (the registry's and this file's, compiled as the library is); the
     // page is UTF-8.
     std::string pagina;
-    Acrescenta_Utf8(pagina, s.str());
+    Acrescenta_Windows_1252_Em_UTF8(pagina, s.str());
     return pagina;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tabela_registros.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tabela_registros.h"
 
 namespace tavrel::teste {
 namespace {

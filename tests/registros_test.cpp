@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "apoio.h"
-#include "leiautes.h"
+#include "escrita/leiautes.h"
 
 namespace tavrel::teste {
 namespace {

@@ -1,4 +1,4 @@
-#include "validadores.h"
+#include "escrita/validadores.h"
 
 #include "apoio.h"
 

@@ -75,6 +75,33 @@ confere(len(desconhecido) == 1 and desconhecido[0]["linha"] == 4 and desconhecid
         and desconhecido[0]["campo"] is None and '"X"\\\\x01é"' in desconhecido[0]["mensagem"],
         f"json: registro desconhecido {desconhecido}")
 
+# The file's bytes read as Windows-1252 in every output: 0x93 is the opening quote U+201C, not the
+# control character U+0093; a byte the code page leaves undefined (0x9D) is its own code point.
+aspas = list(linhas)
+i250s = [i for i, l in enumerate(aspas) if l.startswith(b"|I250|")][:2]
+for i, byte in zip(i250s, (b"\x93", b"\x9d")):
+    partes = aspas[i].split(b"|")
+    partes[5] = byte
+    aspas[i] = b"|".join(partes)
+caminho_aspas = grava("aspas.txt", aspas)
+_, saida_aspas, _ = roda(caminho_aspas)
+for i, letra in zip(i250s, ("\u201c", "\x9d")):
+    confere(f"{caminho_aspas}:{i + 1}: erro: I250 campo 05 (IND_DC): \"{letra}\" não é D nem C [indicador]" in saida_aspas,
+            f"aspas: compilador {saida_aspas!r}")
+_, saida_aspas, _ = roda(caminho_aspas, "--json")
+mensagens = [json.loads(l).get("mensagem") for l in saida_aspas.splitlines()]
+confere(["\"\u201c\" não é D nem C", "\"\x9d\" não é D nem C"] == mensagens[:2], f"aspas: json {mensagens}")
+
+# A file that cannot be read: exit code 2, the reason on standard error; in JSON the report says it
+# too, as JSON, and the compiler form leaves standard output empty.
+ausente = os.path.join(trabalho, "nao_existe.txt")
+codigo, saida, erro = roda(ausente, "--json")
+confere(codigo == 2 and "arquivo inexistente" in erro, f"ausente: json {codigo} {erro!r}")
+confere([json.loads(l) for l in saida.splitlines()] == [{"falha": {"arquivo": ausente, "mensagem": "arquivo inexistente"}}],
+        f"ausente: json {saida!r}")
+codigo, saida, erro = roda(ausente)
+confere(codigo == 2 and saida == "" and "arquivo inexistente" in erro, f"ausente: compilador {codigo} {saida!r} {erro!r}")
+
 # The rules as a script reads them, and a rule turned off.
 codigo, saida, _ = roda("--regras", "--json")
 regras = [json.loads(l) for l in saida.splitlines()]
@@ -157,6 +184,22 @@ with open(copia, "rb") as entrada_padrao, open(copia, "ab") as anexo:
     r = subprocess.run([tavrel, "verificar", "-"], stdin=entrada_padrao, stdout=anexo, stderr=subprocess.PIPE,
                        timeout=120)
 confere(r.returncode == 2 and open(copia, "rb").read() == antes, f"- na própria saída: {r.returncode} {r.stderr!r}")
+
+# The same guard keeps the inputs read: standard output appended to the municipality list or to a
+# table of the input folder is refused, the file as it was.
+entrada = os.path.join(trabalho, "entrada_guardada")
+os.makedirs(os.path.join(entrada, "tabelas"))
+shutil.copy(os.path.join(os.path.dirname(tavrel), "municipio.res"), entrada)
+for tabela in os.listdir(os.path.join(os.path.dirname(tavrel), "tabelas")):
+    shutil.copy(os.path.join(os.path.dirname(tavrel), "tabelas", tabela), os.path.join(entrada, "tabelas"))
+for lido in ("municipio.res", os.path.join("tabelas", "uf.txt")):
+    caminho_lido = os.path.join(entrada, lido)
+    antes = open(caminho_lido, "rb").read()
+    with open(caminho_lido, "ab") as anexo:
+        r = subprocess.run([tavrel, "verificar", "--entrada", entrada, exemplo], stdout=anexo, stderr=subprocess.PIPE,
+                           timeout=120)
+    confere(r.returncode == 2 and "arquivos que a verificação lê" in r.stderr.decode()
+            and open(caminho_lido, "rb").read() == antes, f"saída em {lido}: {r.returncode} {r.stderr!r}")
 
 if falhas:
     print("\n".join(falhas), file=sys.stderr)

@@ -140,7 +140,7 @@ bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade);
 bool Regular(std::intptr_t aberto);
 // True when the open file and the file at the path are one and the same. False when the path
 // names no file.
-inline bool Mesmo_Arquivo(std::intptr_t aberto, const std::string& caminho) {
+inline bool Aberto_No_Caminho(std::intptr_t aberto, const std::string& caminho) {
     Identidade de_aberto, de_caminho;
     return Identidade_Aberto(aberto, de_aberto) && Identidade_Caminho(caminho, de_caminho) && de_aberto == de_caminho;
 }

@@ -5,10 +5,10 @@
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tipos_leiaute.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+#include "escrita/validadores.h"
 #include "verificacao/tabelas.h"
 
 namespace tavrel::verificacao {
@@ -44,7 +44,7 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
 }
 
 void Regra_Municipio(Verificador& v, const Linha& l) {
-    if (!l.completa || v.opcoes.municipios == nullptr || !l.E(leiautes::R0000)) return;
+    if (!l.completa || v.opcoes.municipios == nullptr || !l.Do_Registro(leiautes::R0000)) return;
     for (const Info_Campo& c : l.perfil->campos) {
         if (!c.municipio) continue;
         const std::string_view valor = l.Campo(c.numero);
@@ -111,7 +111,7 @@ void Regra_Tabela(Verificador& v, const Linha& l) {
 // lines, so it must name an analytic account that exists in the file's period. An entity of
 // neither chart is tabela's finding.
 void Regra_Referencial(Verificador& v, const Linha& l) {
-    if (!l.completa || v.opcoes.tabelas == nullptr || !l.E(leiautes::RI051)) return;
+    if (!l.completa || v.opcoes.tabelas == nullptr || !l.Do_Registro(leiautes::RI051)) return;
     const Tabelas_Oficiais& t = *v.opcoes.tabelas;
     const std::string_view entidade = l.Campo(v.pos.cod_ent_ref);
     const Tabela_Oficial* plano = entidade == "10"   ? &t.plano_referencial_pj_geral
@@ -167,7 +167,7 @@ void Regra_Codigo(Verificador& v, const Linha& l) {
     static constexpr std::string_view Tipos_Lancamento[] = {"X", "F", "TR", "TF", "TS", "EF", "IF", "IS"};
     static constexpr std::string_view Qualificacoes[] = {"00", "10", "20"};
     const Posicoes& p = v.pos;
-    if (l.E(RI200)) {
+    if (l.Do_Registro(RI200)) {
         const std::string_view tipo = l.Campo(p.ind_lcto);
         if (Um_De(tipo, Tipos_Lancamento) || Recusado_Pelo_Escritor(l, p.ind_lcto)) return;
         std::string& m = Nova_Mensagem(v);
@@ -176,7 +176,7 @@ void Regra_Codigo(Verificador& v, const Linha& l) {
         Reporta(v, Codigo, l, p.ind_lcto);
         return;
     }
-    if (!l.E(RM020)) return;
+    if (!l.Do_Registro(RM020)) return;
     const std::string_view quali = l.Campo(p.quali_pj);
     if (!Um_De(quali, Qualificacoes) && !Recusado_Pelo_Escritor(l, p.quali_pj)) {
         std::string& m = Nova_Mensagem(v);
@@ -203,6 +203,31 @@ void Regra_Codigo(Verificador& v, const Linha& l) {
         m += " não é 0, 1, 2, 3 nem 4";
     }
     Reporta(v, Codigo, l, p.form_trib_tri);
+}
+
+void Regra_Uf_Municipio(Verificador& v, const Linha& l) {
+    static constexpr std::pair<std::string_view, std::string_view> Estados[] = {
+        {"RO", "11"}, {"AC", "12"}, {"AM", "13"}, {"RR", "14"}, {"PA", "15"}, {"AP", "16"}, {"TO", "17"},
+        {"MA", "21"}, {"PI", "22"}, {"CE", "23"}, {"RN", "24"}, {"PB", "25"}, {"PE", "26"}, {"AL", "27"},
+        {"SE", "28"}, {"BA", "29"}, {"MG", "31"}, {"ES", "32"}, {"RJ", "33"}, {"SP", "35"}, {"PR", "41"},
+        {"SC", "42"}, {"RS", "43"}, {"MS", "50"}, {"MT", "51"}, {"GO", "52"}, {"DF", "53"},
+    };
+    if (!l.completa || !l.Do_Registro(leiautes::R0000)) return;
+    const std::string_view uf = l.Campo(v.pos.uf), municipio = l.Campo(v.pos.cod_mun);
+    if (municipio.size() != 7 || !So_Digitos(municipio)) return;  // numero and municipio speak of it
+    for (const auto& [sigla, codigo] : Estados) {
+        if (sigla != uf) continue;
+        if (municipio.substr(0, 2) == codigo) return;
+        std::string& m = Nova_Mensagem(v);
+        m += "município ";
+        Cita(m, municipio);
+        m += " não é da UF ";
+        Cita(m, uf);
+        m += ", cujo código IBGE é ";
+        m += codigo;
+        Reporta(v, Uf_Municipio, l, v.pos.cod_mun);
+        return;
+    }
 }
 
 }  // namespace tavrel::verificacao

@@ -15,7 +15,6 @@ struct Linha;
 #define TAVREL_REGRA(id, nome, gravidade, linha, fim, familia, rotulo, etiqueta, descricao) \
     TAVREL_DECLARA_LINHA_##linha(id) TAVREL_DECLARA_FIM_##fim(id)
 #include "verificacao/regras.def"
-#undef TAVREL_REGRA
 #undef TAVREL_DECLARA_LINHA_0
 #undef TAVREL_DECLARA_LINHA_1
 #undef TAVREL_DECLARA_FIM_0

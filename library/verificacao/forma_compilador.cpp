@@ -13,9 +13,9 @@ void Acrescenta_Dois_Digitos(std::string& destino, int n) {
     Acrescenta_Numero(destino, static_cast<std::uint64_t>(n));
 }
 
-}  // namespace
+void Cabecalho(Relator&) {}
 
-void Relata_Compilador(Relator& r, const Achado& a) {
+void Achado_Compilador(Relator& r, const Achado& a) {
     std::string& s = r.pendente;
     const std::string_view gravidade = a.gravidade == Gravidade::Erro ? "erro" : "aviso";
     s += r.arquivo;
@@ -35,11 +35,19 @@ void Relata_Compilador(Relator& r, const Achado& a) {
         }
         s += ": ";
     }
-    Acrescenta_Latin1(s, a.mensagem, r.utf8);
+    Acrescenta_Texto(s, a.mensagem, r.utf8);
     s += " [";
     s += a.regra;
     s += ']';
 }
+
+// The widths of the aligned columns: the longest entry of each.
+struct Larguras_Regras {
+    size_t nome = 0;
+    size_t gravidade = 5;  // "aviso"
+    size_t familia = 0;
+    size_t etiqueta = 0;   // with its brackets
+};
 
 Larguras_Regras Mede_Regras(std::span<const Regra> regras) {
     Larguras_Regras l;
@@ -51,20 +59,32 @@ Larguras_Regras Mede_Regras(std::span<const Regra> regras) {
     return l;
 }
 
-void Regra_Compilador(Relator& r, const Regra& regra, const Larguras_Regras& larguras) {
+void Regras_Compilador(Relator& r, std::span<const Regra> regras) {
+    const Larguras_Regras larguras = Mede_Regras(regras);
     std::string& s = r.pendente;
     // Two spaces between columns, however long the longest entry of a column.
     const auto coluna = [&s](std::string_view texto, size_t largura) {
         s += texto;
         s.append(largura - std::min(largura, texto.size()) + 2, ' ');
     };
-    coluna(regra.nome, larguras.nome);
-    coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", larguras.gravidade);
-    coluna(regra.familia, larguras.familia);
-    coluna('[' + std::string(regra.etiqueta) + ']', larguras.etiqueta);
-    s += regra.rotulo;
-    s += ": ";
-    Acrescenta_Latin1(s, regra.descricao, r.utf8);
+    for (const Regra& regra : regras) {
+        coluna(regra.nome, larguras.nome);
+        coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", larguras.gravidade);
+        coluna(regra.familia, larguras.familia);
+        coluna('[' + std::string(regra.etiqueta) + ']', larguras.etiqueta);
+        s += regra.rotulo;
+        s += ": ";
+        Acrescenta_Texto(s, regra.descricao, r.utf8);
+        s += r.fim_linha;
+        Talvez_Esvazie(r);
+    }
+}
+
+void Falha_Compilador(Relator& r, std::string_view texto) {
+    std::string& s = r.pendente;
+    s += r.arquivo;
+    s += ": erro: ";
+    Acrescenta_Texto(s, texto, r.utf8);
 }
 
 void Resumo_Compilador(Relator& r, const Resumo& resumo) {
@@ -79,5 +99,10 @@ void Resumo_Compilador(Relator& r, const Resumo& resumo) {
     Acrescenta_Numero(s, resumo.avisos);
     s += r.fim_linha;
 }
+
+}  // namespace
+
+const Formatador Forma_Compilador = {Cabecalho, Achado_Compilador, Falha_Compilador, Resumo_Compilador,
+                                     Regras_Compilador, false};
 
 }  // namespace tavrel::verificacao

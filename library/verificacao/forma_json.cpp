@@ -1,5 +1,4 @@
 // The JSON form: one object per finding, then the summary; always UTF-8.
-#include "campos.h"
 #include "verificacao/decimal.h"
 #include "verificacao/relator.h"
 #include "windows_1252.h"
@@ -19,8 +18,7 @@ void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8)
             destino += Hex[b >> 4];
             destino += Hex[b & 15];
         } else if (b >= 0x80 && !ja_utf8) {
-            destino += static_cast<char>(0xC0 | (b >> 6));
-            destino += static_cast<char>(0x80 | (b & 0x3F));
+            Acrescenta_Ponto_UTF8(destino, Ponto_Windows_1252(b));
         } else {
             destino += c;
         }
@@ -28,11 +26,20 @@ void Acrescenta_Json(std::string& destino, std::string_view texto, bool ja_utf8)
     destino += '"';
 }
 
-void Relata_Json(Relator& r, const Achado& a) {
+namespace {
+
+void Cabecalho(Relator&) {}
+
+constexpr std::string_view Nome_Gravidade(Gravidade g) { return g == Gravidade::Erro ? "erro" : "aviso"; }
+
+// The file's name: read as Windows-1252 unless it is UTF-8 already (a name the system gave).
+void Acrescenta_Nome_Arquivo(std::string& s, std::string_view arquivo) { Acrescenta_Json(s, arquivo, UTF8_Valido(arquivo)); }
+
+void Achado_Json(Relator& r, const Achado& a) {
     std::string& s = r.pendente;
-    const std::string_view gravidade = a.gravidade == Gravidade::Erro ? "erro" : "aviso";
+    const std::string_view gravidade = Nome_Gravidade(a.gravidade);
     s += "{\"arquivo\": ";
-    Acrescenta_Json(s, r.arquivo, UTF8_Valido(r.arquivo));
+    Acrescenta_Nome_Arquivo(s, r.arquivo);
     s += ", \"linha\": ";
     Acrescenta_Numero(s, a.linha);
     s += ", \"registro\": ";
@@ -58,12 +65,21 @@ void Relata_Json(Relator& r, const Achado& a) {
     s += '}';
 }
 
+void Falha_Json(Relator& r, std::string_view texto) {
+    std::string& s = r.pendente;
+    s += "{\"falha\": {\"arquivo\": ";
+    Acrescenta_Nome_Arquivo(s, r.arquivo);
+    s += ", \"mensagem\": ";
+    Acrescenta_Json(s, texto);
+    s += "}}";
+}
+
 void Regra_Json(Relator& r, const Regra& regra) {
     std::string& s = r.pendente;
     s += "{\"regra\": ";
     Acrescenta_Json(s, regra.nome);
     s += ", \"gravidade\": \"";
-    s += regra.gravidade == Gravidade::Erro ? "erro" : "aviso";
+    s += Nome_Gravidade(regra.gravidade);
     s += "\", \"familia\": ";
     Acrescenta_Json(s, regra.familia);
     s += ", \"rotulo\": ";
@@ -73,6 +89,14 @@ void Regra_Json(Relator& r, const Regra& regra) {
     s += ", \"descricao\": ";
     Acrescenta_Json(s, regra.descricao);
     s += '}';
+}
+
+void Regras_Json(Relator& r, std::span<const Regra> regras) {
+    for (const Regra& regra : regras) {
+        Regra_Json(r, regra);
+        r.pendente += r.fim_linha;
+        Talvez_Esvazie(r);
+    }
 }
 
 void Resumo_Json(Relator& r, const Resumo& resumo) {
@@ -86,5 +110,9 @@ void Resumo_Json(Relator& r, const Resumo& resumo) {
     s += "}}";
     s += r.fim_linha;
 }
+
+}  // namespace
+
+const Formatador Forma_Json = {Cabecalho, Achado_Json, Falha_Json, Resumo_Json, Regras_Json, true};
 
 }  // namespace tavrel::verificacao

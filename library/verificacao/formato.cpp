@@ -5,10 +5,10 @@
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tipos_leiaute.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+#include "escrita/validadores.h"
 #include "verificacao/relator.h"
 #include "windows_1252.h"
 

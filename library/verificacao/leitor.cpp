@@ -53,7 +53,7 @@ void Processa(Verificador& v, std::string_view texto, bool longa) {
         const char* const fim = texto.data() + texto.size();
         size_t n = 0;
         const auto barra = [&](const char* p) {
-            if (n < Maximo_Campos) l.campos[n] = std::string_view(campo, static_cast<size_t>(p - campo));
+            if (n < Maximo_Campos_Lidos) l.campos[n] = std::string_view(campo, static_cast<size_t>(p - campo));
             ++n;
             campo = p + 1;
         };

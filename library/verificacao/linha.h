@@ -25,11 +25,11 @@ struct Linha {
     // without any (nearly all): a byte below 0x20 or 0x7F; a byte beyond ASCII. Set for lines with
     // their bars only.
     bool controle = false, nao_ascii = false;
-    std::array<std::string_view, Maximo_Campos> campos;  // campos[0] is REG
+    std::array<std::string_view, Maximo_Campos_Lidos> campos;  // campos[0] is REG
 
     // By the field's number in the line, REG being 1.
     std::string_view Campo(int n) const { return campos[static_cast<size_t>(n - 1)]; }
-    bool E(const Leiaute& l) const { return perfil != nullptr && perfil->leiaute == &l; }
+    bool Do_Registro(const Leiaute& l) const { return perfil != nullptr && perfil->leiaute == &l; }
 };
 
 }  // namespace tavrel::verificacao

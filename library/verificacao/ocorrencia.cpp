@@ -4,10 +4,10 @@
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tipos_leiaute.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::verificacao {
 
@@ -23,7 +23,7 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
     if (l.perfil == nullptr) return;
     const Perfil& p = *l.perfil;
     const std::string_view codigo = p.leiaute->codigo;
-    if (l.E(leiautes::R0000)) {
+    if (l.Do_Registro(leiautes::R0000)) {
         if (++v.vezes_0000 > 1) {
             std::string& m = Nova_Mensagem(v);
             m += "segundo 0000; o arquivo tem um só, na linha ";
@@ -294,9 +294,14 @@ void Regra_Unico(Verificador& v, const Linha& l) {
 
 namespace {
 
-// The registers the published rules require, each in its block; the openings and closings, 0000
-// and 9999 are the order rule's, and I155 and I355 are required under each I150 and I350.
-constexpr std::string_view Obrigatorios[] = {"I050", "I150", "J930", "M020", "M030", "9900"};
+// The registers the published rules require in the file, each in its block, are this rule's; the
+// openings and closings, 0000 and 9999 are the order rule's, and a register with a parent (I155,
+// I355) is required under each line of its parent (Fecha_Pai).
+bool Obrigatorio_No_Bloco(const Perfil& p) {
+    const Leiaute& l = *p.leiaute;
+    return l.obrigatorio_publicado && l.pai == nullptr && !p.abertura && !p.fechamento && p.bloco != 0 &&
+           l.desvio != Desvio::Total_Arquivo;
+}
 
 // A register found missing: the counts it leaves too high say so.
 void Anota_Falta(Verificador& v, const Leiaute& faltante, std::uint64_t linha) {
@@ -361,9 +366,9 @@ void Confere_Obrigatorios(Verificador& v, int bloco) {
     Estado_Bloco& b = v.blocos[static_cast<size_t>(bloco)];
     if (!b.visto || b.obrigatorios_conferidos) return;
     b.obrigatorios_conferidos = true;
-    for (const std::string_view codigo : Obrigatorios) {
-        const Perfil& p = *v.perfis.Procura(codigo);
-        if (p.bloco != bloco || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+    for (const Perfil& p : v.perfis.todos) {
+        if (!Obrigatorio_No_Bloco(p) || p.bloco != bloco || v.por_tipo[static_cast<size_t>(p.slot)] != 0) continue;
+        const std::string_view codigo = p.leiaute->codigo;
         std::string& m = Nova_Mensagem(v);
         m += "falta o registro ";
         m += codigo;
@@ -390,7 +395,7 @@ void Regra_Obrigatorio(Verificador& v, const Linha& l) {
     if (&r == &RI050 && !l.completa) v.conta_i050 = nullptr;
     if (&r == &RI155 || &r == &RI355) {
         v.pai_sem_filho = 0;
-    } else if (&r == &RI156 || &r == &RI356) {
+    } else if (r.pai != nullptr && r.pai->pai != nullptr) {
         // the children of a child
     } else if (v.pai_sem_filho != 0) {
         Fecha_Pai(v);
@@ -431,6 +436,46 @@ void Fim_Escritor(Verificador& v) {
                             "exige e o lista no erro.txt como obrigatório ausente";
         Reporta(v, Escritor, ultima, nullptr, 0);
     }
+}
+
+void Regra_Movimento(Verificador& v, const Linha& l) {
+    if (l.perfil == nullptr || l.perfil->bloco == 0) return;
+    Estado_Bloco& b = v.blocos[static_cast<size_t>(l.perfil->bloco)];
+    if (l.perfil->abertura) {
+        if (b.aberturas > 1) return;
+        const std::string_view ind = l.completa ? l.Campo(v.pos.ind_dad) : std::string_view{};
+        b.ind_dad = ind.size() == 1 ? ind[0] : '\0';
+        return;
+    }
+    if (!l.perfil->fechamento || b.fechamentos > 1 || b.aberturas == 0) return;
+    const bool com_dados = b.dados > 0;
+    if ((b.ind_dad == '0' && com_dados) || (b.ind_dad == '1' && !com_dados)) return;
+    if (b.ind_dad != '0' && b.ind_dad != '1') return;  // indicador reports it
+    const Perfil& abertura = *v.perfis.Procura(std::string{l.perfil->leiaute->codigo[0]} + "001");
+    std::string& m = Nova_Mensagem(v);
+    if (com_dados) {
+        m += "IND_DAD \"1\" (sem dados), mas o bloco tem ";
+        Acrescenta_Numero(m, b.dados);
+        m += b.dados == 1 ? " linha de dados; deve ser \"0\"" : " linhas de dados; deve ser \"0\"";
+    } else {
+        m += "IND_DAD \"0\" (com dados), mas o bloco só tem abertura e fechamento; deve ser \"1\"";
+    }
+    Reporta(v, Movimento, b.linha_abertura, &abertura, v.pos.ind_dad);
+}
+
+void Regra_Signatario(Verificador& v, const Linha& l) {
+    if (l.Do_Registro(leiautes::RJ990)) v.linha_j990 = l.numero;
+    if (!l.completa || !l.Do_Registro(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
+    v.contador = true;
+    if (!l.Campo(v.pos.ind_crc).empty()) return;
+    Nova_Mensagem(v) += "o contador (COD_ASSIN 900) assina sem o número do CRC";
+    Reporta(v, Signatario, l, v.pos.ind_crc);
+}
+
+void Fim_Signatario(Verificador& v) {
+    if (v.contador || v.resumo.linhas == 0) return;
+    Nova_Mensagem(v) += "nenhum J930 do contador (COD_ASSIN 900)";
+    Reporta(v, Signatario, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
 }
 
 }  // namespace tavrel::verificacao

@@ -1,8 +1,8 @@
 #include "verificacao/perfis.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::verificacao {
 namespace {
@@ -18,7 +18,7 @@ Perfil Monta_Perfil(const Leiaute& l, int slot) {
     Perfil p;
     p.leiaute = &l;
     p.slot = slot;
-    p.bloco = static_cast<int>(Blocos.find(l.codigo[0]));
+    p.bloco = static_cast<int>(Blocos.find(l.bloco));
     p.abertura = l.codigo.substr(1) == "001";
     p.fechamento = l.codigo.substr(1) == "990";
     if (!l.constante.empty()) {
@@ -63,26 +63,18 @@ Perfil Monta_Perfil(const Leiaute& l, int slot) {
 }  // namespace
 
 Perfis::Perfis() {
-    using namespace leiautes;
-    struct Filiacao {
-        const Leiaute* filho;
-        const Leiaute* pai;
-        std::array<const Leiaute*, 2> irmaos;
-    };
-    const Filiacao Filiacoes[] = {
-        {&RI051, &RI050, {&RI051, nullptr}}, {&RI155, &RI150, {&RI155, &RI156}},
-        {&RI156, &RI155, {&RI156, nullptr}}, {&RI250, &RI200, {&RI250, &RI256}},
-        {&RI256, &RI250, {&RI256, nullptr}}, {&RI355, &RI350, {&RI355, &RI356}},
-        {&RI356, &RI355, {&RI356, nullptr}},
-    };
     tabela.fill(-1);
-    const auto linhas = Todos();
+    const auto linhas = leiautes::Todos();
     for (size_t i = 0; i < linhas.size(); ++i) {
         Perfil p = Monta_Perfil(*linhas[i], static_cast<int>(i));
-        for (const Filiacao& f : Filiacoes) {
-            if (f.filho != linhas[i]) continue;
-            p.pai = f.pai;
-            p.irmaos = f.irmaos;
+        // Between a child and its parent's line may stand the child's siblings and their own
+        // children: the I250 and I256 of an entry between its I200 and its next I250.
+        p.pai = linhas[i]->pai;
+        if (p.pai != nullptr) {
+            p.irmaos[0] = linhas[i];
+            for (const Leiaute* neto : linhas) {
+                if (neto->pai == linhas[i]) p.irmaos[1] = neto;
+            }
         }
         todos.push_back(std::move(p));
         size_t pos = Posicao(Chave(linhas[i]->codigo));

@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "tipos_leiaute.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
 
 namespace tavrel::verificacao {
 
-// Every row has fewer fields; beyond this a line's fields are only counted.
-constexpr size_t Maximo_Campos = 48;
+// The fields of a line read that are kept: every row has fewer; beyond this a line's fields are only
+// counted.
+constexpr size_t Maximo_Campos_Lidos = 48;
 
 constexpr std::string_view Blocos = "0IJM9";
 
@@ -53,6 +55,7 @@ struct Perfis {
     std::vector<Perfil> todos;
     // Open addressing on the four bytes of the code: a line's register is found in a step or two.
     std::array<std::int8_t, 128> tabela{};
+    static_assert(leiautes::Quantos < 128, "the open addressing needs free places");
     static size_t Posicao(std::uint32_t chave) { return (chave * 2654435761u) >> 25; }
 
     Perfis();

@@ -4,10 +4,10 @@
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tipos_leiaute.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::verificacao {
 

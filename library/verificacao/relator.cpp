@@ -1,7 +1,7 @@
-// Findings to their form, and the pending text to the report's writer in pieces.
+// Each piece of a report to its form's handler, and the pending text to the report's writer in pieces.
 #include "verificacao/relator.h"
 
-#include "campos.h"
+#include "windows_1252.h"
 
 namespace tavrel::verificacao {
 namespace {
@@ -9,11 +9,24 @@ namespace {
 // The report goes out in pieces of about this size.
 constexpr size_t Maximo_Pendente = 64 * 1024;
 
+// By Forma's value.
+constexpr const Formatador* Formatadores[] = {&Forma_Compilador, &Forma_Json};
+
+// The relator's form, its heading written the first time.
+const Formatador& Forma_De(Relator& r) {
+    const Formatador& f = *Formatadores[static_cast<size_t>(r.forma)];
+    if (!r.iniciado) {
+        r.iniciado = true;
+        f.cabecalho(r);
+    }
+    return f;
+}
+
 }  // namespace
 
-void Acrescenta_Latin1(std::string& destino, std::string_view texto, bool utf8) {
+void Acrescenta_Texto(std::string& destino, std::string_view texto, bool utf8) {
     if (utf8) {
-        Acrescenta_Utf8(destino, texto);
+        Acrescenta_Windows_1252_Em_UTF8(destino, texto);
     } else {
         destino += texto;
     }
@@ -24,44 +37,29 @@ void Talvez_Esvazie(Relator& r) {
 }
 
 void Relata(Relator& r, const Achado& a) {
-    if (r.forma == Forma::JSON) {
-        Relata_Json(r, a);
-    } else {
-        Relata_Compilador(r, a);
-    }
+    Forma_De(r).achado(r, a);
     r.pendente += r.fim_linha;
     Talvez_Esvazie(r);
 }
 
 void Relata_Regras(Relator& r, std::span<const Regra> regras) {
-    const Larguras_Regras larguras = Mede_Regras(regras);
-    for (const Regra& regra : regras) {
-        if (r.forma == Forma::JSON) {
-            Regra_Json(r, regra);
-        } else {
-            Regra_Compilador(r, regra, larguras);
-        }
-        r.pendente += r.fim_linha;
-        Talvez_Esvazie(r);
-    }
+    Forma_De(r).regras(r, regras);
+    Talvez_Esvazie(r);
 }
 
 void Relata_Resumo(Relator& r, const Resumo& resumo) {
-    if (r.forma == Forma::JSON) {
-        Resumo_Json(r, resumo);
-    } else {
-        Resumo_Compilador(r, resumo);
-    }
+    Forma_De(r).resumo(r, resumo);
     Talvez_Esvazie(r);
 }
 
 void Relata_Falha(Relator& r, std::string_view texto) {
-    std::string& s = r.pendente;
-    s += r.arquivo;
-    s += ": erro: ";
-    Acrescenta_Latin1(s, texto, r.utf8);
-    s += r.fim_linha;
+    Forma_De(r).falha(r, texto);
+    r.pendente += r.fim_linha;
     Talvez_Esvazie(r);
+}
+
+void Relata_Falha_Dita(Relator& r, std::string_view texto) {
+    if (Formatadores[static_cast<size_t>(r.forma)]->falha_no_relatorio) Relata_Falha(r, texto);
 }
 
 bool Esvazia(Relator& r) {

@@ -1,9 +1,9 @@
 #include "verificacao/verificador.h"
 
-#include "campos.h"
-#include "leiautes.h"
-#include "tipos_leiaute.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::verificacao {
 
@@ -129,6 +129,16 @@ bool Le_Data(std::string_view t, std::uint32_t& aaaammdd) {
     if (!Data_Existe(dia, mes, ano)) return false;
     aaaammdd = (ano * 100 + mes) * 100 + dia;
     return true;
+}
+
+void Acrescenta_Data(std::string& m, std::uint32_t data) {
+    const std::uint32_t partes[] = {data % 100, data / 100 % 100};
+    for (const std::uint32_t p : partes) {
+        if (p < 10) m += '0';
+        Acrescenta_Numero(m, p);
+        m += '/';
+    }
+    Acrescenta_Numero(m, data / 10000);
 }
 
 // What each indicator validator accepts, for the message.

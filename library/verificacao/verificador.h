@@ -51,6 +51,17 @@ struct Estado_Bloco {
     Ocorrencias faltas;             // children its parents lack (the line of each parent)
 };
 
+// The rules by their place in the registry (regras.def), which is the order they run in.
+enum Id : std::uint8_t {
+#define TAVREL_REGRA(id, ...) id,
+#include "verificacao/regras.def"
+    Quantas_Regras
+};
+
+// Kept per register type, by the type's place in leiautes::Todos().
+template <typename T>
+using Por_Tipo = std::array<T, leiautes::Quantos>;
+
 struct Verificador {
     Relator& relator;
     const Opcoes& opcoes;
@@ -65,7 +76,7 @@ struct Verificador {
     // ordem
     std::uint64_t linha_0000 = 0, vezes_0000 = 0;
     int bloco_atual = -1;
-    std::array<Estado_Bloco, 5> blocos{};
+    std::array<Estado_Bloco, Blocos.size()> blocos{};
     std::uint64_t linha_9990 = 0, linha_9999 = 0;
     bool primeira_avisada = false;
 
@@ -75,13 +86,13 @@ struct Verificador {
     std::uint64_t orfaos_desde = 0;  // the unread line a run of orphans follows
 
     // totais
-    std::array<std::uint64_t, 32> por_tipo{};
+    Por_Tipo<std::uint64_t> por_tipo{};
     struct Total_9900 {
         std::uint64_t linha = 0, quantidade = 0;
         bool legivel = false;
     };
-    std::array<Total_9900, 32> totais_9900{};
-    std::array<Ocorrencias, 32> nao_lidas_por_tipo{}, faltas_por_tipo{};
+    Por_Tipo<Total_9900> totais_9900{};
+    Por_Tipo<Ocorrencias> nao_lidas_por_tipo{}, faltas_por_tipo{};
     Ocorrencias faltas;  // in the whole file
     std::uint64_t ultima_9900 = 0;
 
@@ -144,18 +155,11 @@ struct Verificador {
     bool datas_i350_conferidas = false;  // against M020's FORM_APUR
 
     // the rules turned off, by their place in the registry
-    std::array<bool, 64> desligada{};
+    std::array<bool, Quantas_Regras> desligada{};
 
     Verificador(Relator& r, const Opcoes& o, Resumo& s);
 };
 
-// The rules by their place in the registry (regras.def), which is the order they run in.
-enum Id : std::uint8_t {
-#define TAVREL_REGRA(id, ...) id,
-#include "verificacao/regras.def"
-#undef TAVREL_REGRA
-    Quantas_Regras
-};
 
 std::string& Nova_Mensagem(Verificador& v);
 // A finding about the line numbered linha, about one of its fields or (campo 0) the whole line.
@@ -179,6 +183,8 @@ void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo);
 bool So_Digitos(std::string_view t);
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.
 bool Le_Data(std::string_view t, std::uint32_t& aaaammdd);
+// AAAAMMDD as DD/MM/AAAA.
+void Acrescenta_Data(std::string& m, std::uint32_t data);
 // What each indicator validator accepts, for the message.
 std::string_view Aceitos(bool (*aceita)(std::string_view));
 // Whether the writer's validator accepts the field as it stands in the line.

@@ -15,6 +15,7 @@ say why), or raise `Recusado` with estrito=True. Validators answer bool. The lib
 named by the environment variable TAVREL_BIBLIOTECA when it is set, otherwise the installed one.
 """
 
+import codecs
 import ctypes
 import datetime
 import decimal
@@ -50,6 +51,23 @@ _Carregador = ctypes.WinDLL if _WINDOWS else ctypes.CDLL
 _TipoFuncao = ctypes.WINFUNCTYPE if _WINDOWS else ctypes.CFUNCTYPE
 _INSTALADAS = ("Tavrel.dll",) if _WINDOWS else ("libTavrel.so.1", "libTavrel.so")
 _CODIFICACAO = "cp1252"  # what a Brazilian Windows host sends, and what the files hold
+# Windows-1252 leaves five bytes undefined: 0x81, 0x8D, 0x8F, 0x90 and 0x9D. They stand for the code
+# points of the same number (U+0081 ...), as Windows itself converts them and as the library does in
+# every output in UTF-8, so a text read and written again keeps its bytes.
+_INDEFINIDOS = frozenset(b"\x81\x8d\x8f\x90\x9d")
+_TRATAMENTO = "tavrel-windows-1252"
+
+
+def _indefinidos(erro):
+    trecho = erro.object[erro.start:erro.end]
+    if isinstance(erro, UnicodeDecodeError) and all(b in _INDEFINIDOS for b in trecho):
+        return bytes(trecho).decode("latin-1"), erro.end
+    if isinstance(erro, UnicodeEncodeError) and all(ord(c) in _INDEFINIDOS for c in trecho):
+        return trecho.encode("latin-1"), erro.end
+    raise erro
+
+
+codecs.register_error(_TRATAMENTO, _indefinidos)
 
 
 class Erro(Exception):
@@ -130,7 +148,7 @@ def _texto(funcao, parametro, valor):
         return None
     if isinstance(valor, str):
         try:
-            dados = valor.encode(_CODIFICACAO)
+            dados = valor.encode(_CODIFICACAO, _TRATAMENTO)
         except UnicodeEncodeError as erro:
             caractere = valor[erro.start]
             raise TextoInvalido(
@@ -413,7 +431,7 @@ def Ultima_Recusa() -> List[str]:
         return []
     texto = ctypes.create_string_buffer(tamanho + 1)
     _biblioteca.Ultima_Recusa(texto, tamanho + 1)
-    return texto.value.decode(_CODIFICACAO, errors="replace").split("\r\n")
+    return texto.value.decode(_CODIFICACAO, _TRATAMENTO).split("\r\n")
 
 
 def Trata_SPEDFCONT(linha: Texto) -> None:
@@ -431,11 +449,12 @@ def Verifica_Arquivo(caminho_arquivo: Pasta, diretorio_entrada: Pasta, caminho_r
                                         _pasta("Verifica_Arquivo", "caminho_relatorio", caminho_relatorio))
 
 
-def abre_relatorio(caminho: Pasta, erros: str = "replace") -> IO[str]:
+def abre_relatorio(caminho: Pasta, erros: str = _TRATAMENTO) -> IO[str]:
     """Opens erro.txt, log.txt or a Verifica_Arquivo report for reading as text: they are
     Windows-1252 with CR LF line ends, which reading turns into "\\n". A byte that Windows-1252
-    leaves undefined (a host may have sent one in a field) becomes U+FFFD unless erros says
-    otherwise (as open's errors)."""
+    leaves undefined (a host may have sent one in a field) becomes the code point of its own number
+    (0x81 is U+0081), as everywhere in this package, unless erros says otherwise (as open's
+    errors: "replace" gives U+FFFD)."""
     return open(caminho, encoding=_CODIFICACAO, errors=erros)
 
 
@@ -461,7 +480,7 @@ def Define_Exibidor_Mensagem(exibidor: Optional[Callable[[Union[str, bytes]], ob
         raise TypeError(f"Define_Exibidor_Mensagem: exibidor deve ser chamável ou None, não {type(exibidor).__name__}")
 
     def recebe(texto):
-        exibidor(texto if bruto else (texto or b"").decode(_CODIFICACAO, errors="replace"))
+        exibidor(texto if bruto else (texto or b"").decode(_CODIFICACAO, _TRATAMENTO))
 
     ponte = _Exibidor(recebe)
     _biblioteca.Define_Exibidor_Mensagem(ponte)

@@ -18,6 +18,8 @@ def linha_0000(tmp_path, dados, **mudancas):
     ("Ação Comércio", b"A\xe7\xe3o Com\xe9rcio"),
     ("“Aspas” – 5 €", b"\x93Aspas\x94 \x96 5 \x80"),
     (b"Caf\xe9 \x81", b"Caf\xe9 \x81"),
+    # The five bytes Windows-1252 leaves undefined are their own code points, both ways.
+    ("Caf\xe9 \x81\x8d\x8f\x90\x9d", b"Caf\xe9 \x81\x8d\x8f\x90\x9d"),
     (bytearray(b"Loja"), b"Loja"),
     (None, b""),
 ])
@@ -65,3 +67,13 @@ def test_pastas_pelo_nome_do_sistema(tmp_path, dados, como):
     with tavrel.Execucao(como(pasta), dados.encode()):
         assert tavrel.RegistroI001("0") is True
     assert (pasta / "SPEDFCONT.txt").read_bytes() == b"|I001|0|\r\n"
+
+
+def test_recusa_lida_como_windows_1252(tmp_path, dados):
+    """What comes back from the library reads as Windows-1252, the undefined bytes as their own code
+    points: the text converts back to the same bytes."""
+    with tavrel.Execucao(str(tmp_path), dados):
+        assert tavrel.Registro0000(**dict(ARGUMENTOS_0000, uf=b"\x93\x9d")) is False
+        recusa = tavrel.Ultima_Recusa()
+    assert any(linha.endswith("\u201c\x9d|") for linha in recusa), recusa
+    assert all(linha.encode("cp1252", "tavrel-windows-1252") for linha in recusa)

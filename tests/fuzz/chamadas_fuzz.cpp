@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "leiautes.h"
+#include "escrita/leiautes.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "apoio.h"
-#include "campos.h"
-#include "validadores.h"
+#include "escrita/campos.h"
+#include "escrita/validadores.h"
 #include "verificacao.h"
 #include "verificacao/tabelas.h"
 
@@ -78,7 +78,8 @@ struct Casos_Da_Familia {
 };
 
 // Defined in each family's file.
-extern const Casos_Da_Familia Casos_Formato, Casos_Ocorrencia, Casos_Codigos, Casos_Referencias, Casos_Cruzadas;
+extern const Casos_Da_Familia Casos_Formato, Casos_Ocorrencia, Casos_Codigos, Casos_Referencias, Casos_Saldos,
+    Casos_Periodos, Casos_Apuracao;
 
 struct Familia {
     std::string_view nome;
@@ -88,7 +89,9 @@ inline const Familia Familias[] = {{"formato", &Casos_Formato},
                                    {"ocorrencia", &Casos_Ocorrencia},
                                    {"codigos", &Casos_Codigos},
                                    {"referencias", &Casos_Referencias},
-                                   {"cruzadas", &Casos_Cruzadas}};
+                                   {"saldos", &Casos_Saldos},
+                                   {"periodos", &Casos_Periodos},
+                                   {"apuracao", &Casos_Apuracao}};
 
 class Verificacao : public ::testing::Test {
 protected:

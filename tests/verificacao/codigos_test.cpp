@@ -7,6 +7,7 @@ namespace tavrel::teste {
 const Casos_Da_Familia Casos_Codigos = {
     // One line of the base file replaced, or inserted before it.
     {
+        {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
         {"indicador", 12, false, "|I250|1.01||100,00|X|NF 1||Venda||", 12},
         {"municipio", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927409|||0|", 1},
         {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},

@@ -7,6 +7,9 @@ namespace tavrel::teste {
 const Casos_Da_Familia Casos_Ocorrencia = {
     // One line of the base file replaced, or inserted before it.
     {
+        {"movimento", 23, false, "|M001|1|", 23},
+        {"signatario", 21, false, "|J930|Maria Souza|52998224725|Contador|900||", 21},
+        {"movimento", 28, false, "|9001|1|", 28},
         {"ordem", 3, true, "|I001|0|", 3},
         {"hierarquia", 4, true, "|I051|10||1.01.01.01.00|", 4},
         {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},

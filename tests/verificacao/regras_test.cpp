@@ -5,8 +5,8 @@
 #include <span>
 
 #include "casos.h"
-#include "leiautes.h"
-#include "validadores.h"
+#include "escrita/leiautes.h"
+#include "escrita/validadores.h"
 
 namespace tavrel::teste {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 // it follows, a confidence tag and one line of description; an unsettled point ([?]) is at most a
 // warning.
 TEST(Verificacao_Registro, CadaRegraSeDescreve) {
-    const std::set<std::string_view> familias = {"formato", "ocorrencia", "codigos", "referencias", "cruzadas"};
+    const std::set<std::string_view> familias = {"formato", "ocorrencia", "codigos", "referencias", "saldos", "periodos", "apuracao"};
     const std::set<std::string_view> etiquetas = {"V", "C", "K", "?", "leiaute"};
     std::set<std::string_view> nomes;
     for (const auto& r : verificacao::Regras()) {

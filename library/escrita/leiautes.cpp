@@ -334,45 +334,48 @@ constexpr Campo Campos_9900[] = {
 };
 
 constexpr std::span<const Checagem> Nenhuma{};
+constexpr bool Sim = true, Nao = false;
 
 }  // namespace
 
 // clang-format off
-//                        code    heading                 const   name        width fields         max checks
-constexpr Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC", 43, Campos_0000, 1, Checagens_0000};
-constexpr Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",         24, Campos_I001, 1, Checagens_I001};
-constexpr Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",         78, Campos_I050, 0, Checagens_I050, Desvio::Exige_I051};
-constexpr Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",         81, Campos_I051, 0, Nenhuma};
-constexpr Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",         40, Campos_I075, 0, Nenhuma};
-constexpr Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",         48, Campos_I100, 0, Checagens_I100};
+// The columns: code, heading, fixed field and its name, label width, fields, checks; block, parent;
+// the layout's occurrence class and the writer's limit; required by the writer, by the published rules;
+// then the departure from the common path, if any.
+constexpr Leiaute R0000 = {"0000", "REGISTRO 0000 LFPD", "LALU", "NOME_ESC",  43, Campos_0000, Checagens_0000, '0', nullptr, "1",   Pela_Ocorrencia, Sim, Sim};
+constexpr Leiaute RI001 = {"I001", "REGISTRO I001",      "",     "",          24, Campos_I001, Checagens_I001, 'I', nullptr, "1",   1,              Sim, Sim};
+constexpr Leiaute RI050 = {"I050", "REGISTRO I050",      "",     "",          78, Campos_I050, Checagens_I050, 'I', nullptr, "V",   0,              Sim, Sim, Desvio::Exige_I051};
+constexpr Leiaute RI051 = {"I051", "REGISTRO I051",      "",     "",          81, Campos_I051, Nenhuma,        'I', &RI050, "1:N", 0,              Nao, Nao};
+constexpr Leiaute RI075 = {"I075", "REGISTRO I075",      "",     "",          40, Campos_I075, Nenhuma,        'I', nullptr, "V",   0,              Nao, Nao};
+constexpr Leiaute RI100 = {"I100", "REGISTRO I100",      "",     "",          48, Campos_I100, Checagens_I100, 'I', nullptr, "V",   0,              Nao, Nao};
 // Up to four balance periods a year, one per quarter.
-constexpr Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",         47, Campos_I150, 4, Checagens_I150, Desvio::Nenhuma, '\0', 0,
+constexpr Leiaute RI150 = {"I150", "REGISTRO I150",      "",     "",          47, Campos_I150, Checagens_I150, 'I', nullptr, "V",   4,              Sim, Sim, Desvio::Nenhuma, 0,
     "-1   Só deve haver 4(quatro) RegistroI150 no arquivo do SPEDFCONT : Função RegistroI150 chamada mais de 4(quatro) vezes"};
-constexpr Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",         40, Campos_I155, 0, Checagens_I155};
-constexpr Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",         40, Campos_I156, 0, Nenhuma};
-constexpr Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",         67, Campos_I200, 0, Checagens_I200};
-constexpr Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",         74, Campos_I250, 0, Checagens_I250};
-constexpr Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",         57, Campos_I256, 0, Checagens_I256};
-constexpr Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",         53, Campos_I350, 0, Checagens_I350};
-constexpr Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",         67, Campos_I355, 0, Checagens_I355};
-constexpr Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",         57, Campos_I356, 0, Checagens_I356};
-constexpr Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",          0, Campos_I990, 1, Nenhuma, Desvio::Contagem_Bloco, 'I', 1};
-constexpr Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",         24, Campos_J001, 1, Checagens_J001};
-constexpr Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",         71, Campos_J930, 0, Checagens_J930};
-constexpr Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",          0, Campos_J990, 1, Nenhuma, Desvio::Contagem_Bloco, 'J', 1};
-constexpr Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",         41, Campos_M001, 1, Checagens_M001};
-constexpr Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",        110, Campos_M020, 1, Checagens_M020};
-constexpr Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",         74, Campos_M025, 0, Checagens_M025};
-constexpr Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",         63, Campos_M030, 0, Checagens_M030};
-constexpr Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",        118, Campos_M155, 0, Checagens_M155};
-constexpr Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",        120, Campos_M355, 0, Checagens_M355};
-constexpr Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",          0, Campos_M990, 1, Nenhuma, Desvio::Contagem_Bloco, 'M', 1};
-constexpr Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",          0, Campos_9001, 1, Checagens_9001};
-constexpr Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",         57, Campos_9900, 0, Nenhuma, Desvio::Totais_9900};
+constexpr Leiaute RI155 = {"I155", "REGISTRO I155",      "",     "",          40, Campos_I155, Checagens_I155, 'I', &RI150, "1:N", 0,              Sim, Sim};
+constexpr Leiaute RI156 = {"I156", "REGISTRO I156",      "",     "",          40, Campos_I156, Nenhuma,        'I', &RI155, "V",   0,              Nao, Nao};
+constexpr Leiaute RI200 = {"I200", "REGISTRO I200",      "",     "",          67, Campos_I200, Checagens_I200, 'I', nullptr, "V",   0,              Nao, Nao};
+constexpr Leiaute RI250 = {"I250", "REGISTRO I250",      "",     "",          74, Campos_I250, Checagens_I250, 'I', &RI200, "1:N", 0,              Nao, Nao};
+constexpr Leiaute RI256 = {"I256", "REGISTRO I256",      "",     "",          57, Campos_I256, Checagens_I256, 'I', &RI250, "V",   0,              Nao, Nao};
+constexpr Leiaute RI350 = {"I350", "REGISTRO I350",      "",     "",          53, Campos_I350, Checagens_I350, 'I', nullptr, "V",   0,              Nao, Nao};
+constexpr Leiaute RI355 = {"I355", "REGISTRO I355",      "",     "",          67, Campos_I355, Checagens_I355, 'I', &RI350, "V",   0,              Nao, Sim};
+constexpr Leiaute RI356 = {"I356", "REGISTRO I356",      "",     "",          57, Campos_I356, Checagens_I356, 'I', &RI355, "V",   0,              Nao, Nao};
+constexpr Leiaute RI990 = {"I990", "REGISTRO I990",      "",     "",           0, Campos_I990, Nenhuma,        'I', nullptr, "1",   1,              Sim, Sim, Desvio::Contagem_Bloco, 1};
+constexpr Leiaute RJ001 = {"J001", " REGISTRO J001",     "",     "",          24, Campos_J001, Checagens_J001, 'J', nullptr, "1",   1,              Sim, Sim};
+constexpr Leiaute RJ930 = {"J930", " REGISTRO J930",     "",     "",          71, Campos_J930, Checagens_J930, 'J', nullptr, "1",   0,              Sim, Sim};
+constexpr Leiaute RJ990 = {"J990", "REGISTRO J990",      "",     "",           0, Campos_J990, Nenhuma,        'J', nullptr, "1",   1,              Sim, Sim, Desvio::Contagem_Bloco, 1};
+constexpr Leiaute RM001 = {"M001", " REGISTRO M001",     "",     "",          41, Campos_M001, Checagens_M001, 'M', nullptr, "1",   1,              Sim, Sim};
+constexpr Leiaute RM020 = {"M020", " REGISTRO M020",     "",     "",         110, Campos_M020, Checagens_M020, 'M', nullptr, "1",   1,              Sim, Sim};
+constexpr Leiaute RM025 = {"M025", " REGISTRO M025",     "",     "",          74, Campos_M025, Checagens_M025, 'M', nullptr, "",    0,              Sim, Nao};
+constexpr Leiaute RM030 = {"M030", " REGISTRO M030",     "",     "",          63, Campos_M030, Checagens_M030, 'M', nullptr, "V",   0,              Sim, Sim};
+constexpr Leiaute RM155 = {"M155", " REGISTRO M155",     "",     "",         118, Campos_M155, Checagens_M155, 'M', nullptr, "V",   0,              Nao, Nao};
+constexpr Leiaute RM355 = {"M355", " REGISTRO M355",     "",     "",         120, Campos_M355, Checagens_M355, 'M', nullptr, "V",   0,              Nao, Nao};
+constexpr Leiaute RM990 = {"M990", "REGISTRO M990",      "",     "",           0, Campos_M990, Nenhuma,        'M', nullptr, "1",   1,              Sim, Sim, Desvio::Contagem_Bloco, 1};
+constexpr Leiaute R9001 = {"9001", " REGISTRO 9001",     "",     "",           0, Campos_9001, Checagens_9001, '9', nullptr, "1",   1,              Sim, Sim};
+constexpr Leiaute R9900 = {"9900", " REGISTRO 9900",     "",     "",          57, Campos_9900, Nenhuma,        '9', nullptr, "V",   0,              Nao, Sim, Desvio::Totais_9900};
 // Beyond block 9's lines: its own line and the 9999 still to come.
-constexpr Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",          0, Campos_9990, 1, Nenhuma, Desvio::Contagem_Bloco, '9', 2};
+constexpr Leiaute R9990 = {"9990", " REGISTRO 9990",     "",     "",           0, Campos_9990, Nenhuma,        '9', nullptr, "1",   1,              Sim, Sim, Desvio::Contagem_Bloco, 2};
 // Beyond the file's lines: its own line.
-constexpr Leiaute R9999 = {"9999", "",                   "",     "",          0, Campos_9999, 1, Nenhuma, Desvio::Total_Arquivo, '\0', 1};
+constexpr Leiaute R9999 = {"9999", "",                   "",     "",           0, Campos_9999, Nenhuma,        '9', nullptr, "1",   1,              Sim, Sim, Desvio::Total_Arquivo, 1};
 // clang-format on
 
 namespace {
@@ -387,6 +390,8 @@ constexpr const Leiaute* Linhas[] = {
     static_assert(Argumentos_Do_Escritor(linha) == (argumentos), \
                   #nome ": the export list's argument count differs from the row's fields");
 #include "exportacoes.def"
+
+static_assert(std::size(Linhas) == Quantos, "every row of the export list stands in the slot order, once");
 
 std::span<const Leiaute* const> Todos() { return Linhas; }
 

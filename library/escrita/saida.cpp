@@ -52,8 +52,13 @@ void Esvazia_Listas(Lista& erros) noexcept {
     Execucao.Lista_Observacoes.Limpa();
 }
 
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept {
+bool Acrescenta_Ou_Avisa(const std::string& caminho, std::string_view conteudo) noexcept {
     if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
+    Estado_Execucao& e = Execucao;
+    const std::string* arquivos[] = {&e.Caminho_SPEDFCONT, &e.Caminho_Erro, &e.Caminho_Log};
+    for (size_t i = 0; i < std::size(arquivos); ++i) {
+        if (*arquivos[i] == caminho) ++e.Falhas_Escrita[i];
+    }
     plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
     return false;
 }
@@ -71,15 +76,15 @@ bool Trata_Linha_Terminada(std::string_view linha_com_fim) {
     // The block is put together before the line is written: from the moment the line is in the
     // file, nothing may stop the caller from counting it.
     const std::string* bloco = e.Lista_Observacoes.Vazia() ? nullptr : &Monta_Bloco_Erro(nullptr);
-    const bool gravada = Acrescenta_Arquivo(e.Caminho_SPEDFCONT, linha_com_fim);
-    if (bloco != nullptr) Acrescenta_Arquivo(e.Caminho_Erro, *bloco);
+    const bool gravada = Acrescenta_Ou_Avisa(e.Caminho_SPEDFCONT, linha_com_fim);
+    if (bloco != nullptr) Acrescenta_Ou_Avisa(e.Caminho_Erro, *bloco);
     Esvazia_Listas(e.Lista_Erros);
     return gravada;
 }
 
 void Grava_Erros(Lista& erros) {
     if (!Verifica_Inicio()) return;
-    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Acrescenta_Arquivo(Execucao.Caminho_Erro, Monta_Bloco_Erro(&erros));
+    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Acrescenta_Ou_Avisa(Execucao.Caminho_Erro, Monta_Bloco_Erro(&erros));
     Esvazia_Listas(erros);
 }
 

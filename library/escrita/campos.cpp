@@ -261,16 +261,4 @@ bool Valida_Data(std::string_view texto) {
     return Data_Existe(dia, mes, ano);
 }
 
-void Acrescenta_Utf8(std::string& destino, std::string_view latin1) {
-    for (const char c : latin1) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            destino += c;
-        } else {
-            destino += static_cast<char>(0xC0 | (b >> 6));
-            destino += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-}
-
 }  // namespace tavrel

@@ -15,7 +15,6 @@ constexpr Gravidade Aviso = Gravidade::Aviso;
 constexpr Regra Registro_De_Regras[] = {
 #include "verificacao/regras.def"
 };
-#undef TAVREL_REGRA
 #undef TAVREL_FUNCAO_0
 #undef TAVREL_FUNCAO_1
 static_assert(std::size(Registro_De_Regras) == Quantas_Regras);

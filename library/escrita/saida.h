@@ -30,6 +30,6 @@ inline constexpr std::string_view Falha_De_Escrita = "Erro ao tentar escrever no
 
 // Appends text to a file, all of it or nothing; on failure shows the write message for that path.
 // True when written.
-bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
+bool Acrescenta_Ou_Avisa(const std::string& caminho, std::string_view conteudo) noexcept;
 
 }  // namespace tavrel

@@ -1,5 +1,5 @@
-// The cruzadas rules: fields and registers that must agree.
-// One case per finding in the tables; the tests below them look at what a table cannot show.
+// The apuracao rules: assessment and taxation.
+// One case per finding in the table; the tests below it look at what a table cannot show.
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -8,50 +8,26 @@
 
 namespace tavrel::teste {
 
-const Casos_Da_Familia Casos_Cruzadas = {
+const Casos_Da_Familia Casos_Apuracao = {
     // One line of the base file replaced, or inserted before it.
     {
-        {"totais", 19, false, "|I990|19|", 19},
-        {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
-        {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
-        {"periodo", 14, false, "|I200|2|16012012|50,00|X|", 14},
-        {"movimento", 23, false, "|M001|1|", 23},
-        {"signatario", 21, false, "|J930|Maria Souza|52998224725|Contador|900||", 21},
         {"retificadora", 24, false, "|M020|10|1||||0|A|1|||", 24},
         {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
-        {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
-        {"periodos", 9, false, "|I150|02012011|31122011|", 9},
-        {"movimento", 28, false, "|9001|1|", 28},
         {"tributacao", 24, false, "|M020|10|0||||0|A|3|||", 24},
         {"trimestres", 24, false, "|M020|10|0||||0|A|1||1121|", 24},
         {"arbitrado", 24, false, "|M020|10|0||||0|A|2|||", 24},
-        {"ano", 1, false, "|0000|LALU|01012011|31012012|Empresa Teste Ltda|11222333000181|BA||2927408|||0|", 1},
         // Annual assessment: the one I350 is on 0000's last day; known when M020 says so.
         {"encerramento", 17, false, "|I350|30062011|", 17},
     },
     // Several lines edited.
     {
-        // Cross-field: an original file with a previous receipt; a quarterly assessment without the
-        // quarters of the period, found at the end; I150 periods that overlap, or end too soon; a
-        // balance that does not carry over from one period to the next.
         {"retificadora", {{24, "|M020|10|0|12345|||0|A|1|||"}}, 24},
         {"apuracao", {{24, "|M020|10|0||||0|T|1|||"}, {26, "|M030|T04|150,00|C|"}}, 26},
-        {"periodos", {{9, "|I150|01012011|30062011|"},
-                      {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01062011|31122011|\r\n"
-                           "|I155|1.01||150,00|D|0,00|0,00|150,00|D|"}}, 11},
-        {"periodos", {{9, "|I150|01012011|30112011|"}}, 9},
-        {"continuidade", {{9, "|I150|01012011|30062011|"},
-                          {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
-                               "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
         // M020's taxation parameters.
         {"tributacao", {{24, "|M020|10|0||||0|A|1||1131|"}}, 24},
         {"trimestres", {{24, "|M020|10|0||||0|A|1||1110|"}}, 24, true},
         {"arbitrado", {{24, "|M020|10|0||||0|A|1|0001||"}}, 24, true},
         {"arbitrado", {{24, "|M020|10|0||||0|A|2|01||"}}, 24, true},
-        // 0000's period against its situation indicators: a normal start on 1 January, an end on 31
-        // December unless an event.
-        {"situacao", {{1, "|0000|LALU|02012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927408|||0|"}, {9, "|I150|02012011|31122011|"}}, 1, true},
-        {"situacao", {{1, "|0000|LALU|01012011|30122011|Empresa Teste Ltda|11222333000181|BA||2927408|||0|"}, {9, "|I150|01012011|30122011|"}, {17, "|I350|30122011|"}}, 1, true},
         // Quarterly assessment with the I350 of three quarters: the fourth's is missing.
         {"resultado", {{17, "|I350|31032011|\r\n|I355|3.01||150,00|C|\r\n|I350|30062011|\r\n|I355|3.01||150,00|C|\r\n"
                             "|I350|30092011|"},
@@ -64,92 +40,7 @@ const Casos_Da_Familia Casos_Cruzadas = {
 
 namespace {
 
-TEST_F(Verificacao, CasosCruzadas) { Confere_Casos(Casos_Cruzadas, "cruzadas"); }
-
-// A finding that only follows from another says which line caused it: a line that could not be
-// read is in no count, and a register found missing leaves its counts too high. Every finding of
-// each case, in the order they come.
-struct Caso_Consequencias {
-    std::vector<std::pair<int, std::string>> edicoes;  // as in Casos_Edicoes
-    std::vector<std::string> esperados;                 // "line [rule] text"
-};
-
-const std::vector<Caso_Consequencias> Casos_Consequencias = {
-    {{{17, "|I350|31122011"}},
-     {"17 [sintaxe] a linha não termina com \"|\": \"|I350|31122011\"",
-      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
-      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
-      "lida, não foi contada)",
-      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350 (a linha 17, que não pôde "
-      "ser lida, não foi contada)"}},
-    // An unknown register: which count it was meant for cannot be told.
-    {{{17, "|I351|31122011|"}},
-     {"17 [registro] registro \"I351\" desconhecido: não é um dos registros do FCONT",
-      "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
-      "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
-      "lida, não foi contada)",
-      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350"}},
-    {{{10, ""}, {18, ""}},
-     {"9 [obrigatorio] I150: I150 sem nenhum I155: cada período de saldos tem os seus",
-      "16 [obrigatorio] I350: I350 sem nenhum I355: cada data de apuração tem os seus saldos",
-      "17 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 16 (segue da falta de 2 registros; a "
-      "primeira relatada na linha 9)",
-      "51 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 51 (segue da falta de 2 registros; a "
-      "primeira relatada na linha 9)",
-      "32 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I155 (segue da falta do I155 "
-      "relatada na linha 9)",
-      "36 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I355 (segue da falta do I355 "
-      "relatada na linha 16)"}},
-    // A required register missing is known at its block's closing, before the block's count.
-    {{{26, ""}},
-     {"26 [obrigatorio] falta o registro M030, obrigatório (bloco M fechado na linha 26)",
-      "26 [totais] M990 campo 02 (QTD_LIN_M): 5 linhas informadas; o bloco M tem 4 (segue da falta de um registro "
-      "relatada na linha 26)",
-      "52 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 52 (segue da falta de um registro "
-      "relatada na linha 26)",
-      "45 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: M030 (segue da falta do M030 "
-      "relatada na linha 26)"}},
-};
-
-TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
-    for (const Caso_Consequencias& c : Casos_Consequencias) {
-        const Resultado r = Verifica_Texto(Base_Com(c.edicoes));
-        std::vector<std::string> achados;
-        for (const auto& a : r.achados) achados.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
-        EXPECT_EQ(achados, c.esperados);
-    }
-}
-
-// Sums are exact at every number of decimals: 0,1 + 0,2 is 0,3, and a difference in the 17th
-// decimal is a difference.
-TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
-    const auto com_partidas = [&](const std::string& total, const std::string& d, const std::string& c1,
-                                  const std::string& c2) {
-        std::vector<std::string> linhas = Base;
-        linhas[13] = "|I200|2|16012011|" + total + "|X|";
-        linhas[14] = "|I250|1.01||" + d + "|D|NF 2||Venda||";
-        linhas[15] = "|I250|3.01||" + c1 + "|C|NF 2||Venda||";
-        linhas.insert(linhas.begin() + 16, "|I250|3.01||" + c2 + "|C|NF 2||Venda||");
-        // One more I250 line: the counts follow.
-        for (auto& l : linhas) {
-            if (l == "|I990|18|") l = "|I990|19|";
-            if (l == "|9900|I250|4|") l = "|9900|I250|5|";
-            if (l == "|9999|53|") l = "|9999|54|";
-        }
-        // Decimals beyond the layout's two are casas's warning; the sums are this test's point.
-        const Resultado r = Verifica_Texto(Junta(linhas), true, {"casas"});
-        std::vector<std::string> regras;
-        for (const auto& a : r.achados) regras.push_back(a.regra + " " + a.texto);
-        return regras;
-    };
-    EXPECT_TRUE(com_partidas("0,3", "0,30", "0,1", "0,2").empty());
-    EXPECT_TRUE(com_partidas("1,00000000000000001", "1,00000000000000001", "0,5", "0,50000000000000001").empty());
-    EXPECT_TRUE(com_partidas("9999999999999999999", "9999999999999999999", "9999999999999999998", "1").empty());
-    const auto diferente = com_partidas("1,00000000000000001", "1,00000000000000001", "0,5", "0,50000000000000002");
-    ASSERT_EQ(diferente.size(), 1u);
-    EXPECT_EQ(diferente[0], "lancamento I200 campo 04 (VL_LCTO): as partidas não fecham: débitos 1,00000000000000001, "
-                            "créditos 1,00000000000000002");
-}
+TEST_F(Verificacao, CasosApuracao) { Confere_Casos(Casos_Apuracao, "apuracao"); }
 
 // The lines with every count of blocks I, J, M and 9 made right again, the 9900 lines in the order
 // their registers first come.

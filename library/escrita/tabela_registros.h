@@ -1,5 +1,6 @@
-// The table of register types: code, block, occurrence class and the run's counters per type. Its
-// slot order is the order of the statistics rows and of the 9900 lines.
+// The table of register types of a run: code, block, occurrence class, required flag and the
+// counters per type, filled from the register rows (leiautes.h) at each start. Its slot order is
+// the order of the statistics rows and of the 9900 lines.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@ struct Info_Registro {
     std::int32_t Qtd_Rejeitados = 0;
     std::int32_t Qtd_Observados = 0;
     bool Obrigatorio = false;
-    std::string Ocorrencia;
+    std::string Ocorrencia;  // read by Registro0000's single-occurrence check only
 };
 
 inline constexpr int Total_Slots = 181;

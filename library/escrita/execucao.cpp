@@ -80,6 +80,7 @@ int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretori
     e.Caminho_Log = std::move(caminho_log);
     e.Caminho_Municipio = std::move(caminho_municipio);
     e.Regional_Lida = false;
+    e.Falhas_Escrita = {};
     Inicializa_Tabela();
     ++e.Numero;
     e.Iniciado = true;

@@ -1,12 +1,11 @@
 // The library's export: the check of a file into a report file.
 #include <climits>
 
-#include "lista.h"
+#include "escrita/lista.h"
 #include "plataforma/plataforma.h"
-#include "validadores.h"
 #include "verificacao.h"
+#include "verificacao/entradas.h"
 #include "verificacao/leitor.h"
-#include "verificacao/tabelas.h"
 
 namespace tavrel::verificacao {
 
@@ -15,9 +14,6 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     const std::string arquivo(caminho_arquivo);
     const std::string relatorio(caminho_relatorio);
     if (relatorio.empty()) return -1;
-    const std::string lista = diretorio_entrada.empty()
-                                  ? std::string()
-                                  : std::string(diretorio_entrada) + plataforma::Separador_Caminho + "municipio.res";
 
     // The file is opened first, without waiting for it, so that the report is compared with the very
     // file that is read; then nothing is created, emptied or deleted until the report path is known
@@ -25,19 +21,9 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     plataforma::Falha_Abertura falha = plataforma::Falha_Abertura::Nenhuma;
     const std::intptr_t aberto = plataforma::Abre_Leitura(arquivo, falha);
     const Fecha_Ao_Sair fecha{aberto};
-    if (relatorio == arquivo || plataforma::Mesmo_Destino(relatorio, arquivo)) return -1;
-    if (aberto != plataforma::Leitura_Invalida && plataforma::Mesmo_Arquivo(aberto, relatorio)) return -1;
-    if (!lista.empty() && plataforma::Mesmo_Destino(relatorio, lista)) return -1;
-    const std::string pasta_tabelas =
-        diretorio_entrada.empty() ? std::string() : std::string(diretorio_entrada) + plataforma::Separador_Caminho + "tabelas";
-    if (!pasta_tabelas.empty()) {
-        for (const std::string& nome : Arquivos_Das_Tabelas()) {
-            if (plataforma::Mesmo_Destino(relatorio, pasta_tabelas + plataforma::Separador_Caminho + nome)) return -1;
-        }
-    }
-    for (const std::string& protegido : protegidos) {
-        if (relatorio == protegido || plataforma::Mesmo_Destino(relatorio, protegido)) return -1;
-    }
+    Entradas entradas;
+    const Falta_Entrada falta = Carrega_Entradas(diretorio_entrada, entradas);
+    if (Confere_Destino({relatorio}, {arquivo, aberto}, entradas, protegidos) != Conflito_Relatorio::Nenhum) return -1;
     // Whatever stands at the report path goes, a link included, rather than being written through.
     if (!plataforma::Apaga_Arquivo(relatorio) && plataforma::Arquivo_Existe(relatorio)) return -1;
 
@@ -49,32 +35,21 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
         return plataforma::Acrescenta_Arquivo(*static_cast<const std::string*>(destino), texto);
     };
 
-    std::vector<std::string> municipios;
-    Opcoes opcoes;
-    if (!lista.empty()) {
-        std::string conteudo;
-        if (!plataforma::Le_Arquivo(lista, conteudo)) {
-            Relata_Falha(r, "lista de municípios ilegível: " + lista);
+    // This door tells what stops the check in the report itself, the one text its caller reads, and
+    // answers -1; tables that are not there are not said, as the export has documented from the
+    // start: its report holds findings and counts only.
+    switch (falta) {
+        case Falta_Entrada::Nenhuma: break;
+        case Falta_Entrada::Lista:
+            Relata_Falha(r, "lista de municípios ilegível: " + entradas.lista);
             Esvazia(r);
             return -1;
-        }
-        municipios = Codigos_Municipios(conteudo);
-        opcoes.municipios = &municipios;
+        case Falta_Entrada::Tabelas:
+            Relata_Falha(r, entradas.erro);
+            Esvazia(r);
+            return -1;
     }
-    // A folder without the tables checks as before they were shipped: the rules that read them
-    // are not applied. Tables that are there but do not read stop the check, as the list does.
-    Tabelas_Oficiais tabelas;
-    if (!pasta_tabelas.empty()) {
-        std::string erro;
-        switch (Carrega_Tabelas(pasta_tabelas, tabelas, erro)) {
-            case Carga::Lidas: opcoes.tabelas = &tabelas; break;
-            case Carga::Ausentes: break;
-            case Carga::Ilegiveis:
-                Relata_Falha(r, erro);
-                Esvazia(r);
-                return -1;
-        }
-    }
+    const Opcoes opcoes = entradas.Opcoes_Da_Verificacao();
     Resumo resumo;
     const Leitura leitura = aberto == plataforma::Leitura_Invalida
                                 ? Leitura_De(falha)

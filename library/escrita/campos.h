@@ -43,8 +43,6 @@ std::string_view Apara(std::string_view texto);  // blanks removed at both ends
 std::string Filtra_Alfanumerico(std::string_view texto);
 std::string Filtra_Numerico(std::string_view texto);
 
-// Appends Latin-1 text as UTF-8, for what leaves the library toward a terminal or a JSON reader.
-void Acrescenta_Utf8(std::string& destino, std::string_view latin1);
 
 enum class Formato : std::uint8_t { Numerico, Alfanumerico };
 

@@ -1,36 +1,14 @@
 #include "tabela_registros.h"
 
-#include <utility>
+#include "leiautes.h"
 
 namespace tavrel {
 
 std::array<Info_Registro, Total_Slots> Tabela_Registros;
 
+static_assert(leiautes::Quantos < Total_Slots, "the rows fill slots 1 on; slot 0 stays without a code");
+
 namespace {
-
-constexpr std::string_view Codigos[] = {
-    "0000", "I001", "I050", "I051", "I075", "I100", "I150", "I155", "I156", "I200",
-    "I250", "I256", "I350", "I355", "I356", "I990", "J001", "J930", "J990", "M001",
-    "M020", "M025", "M030", "M155", "M355", "M990", "9001", "9900", "9990", "9999",
-};
-
-// M025 has no occurrence class of its own and keeps whatever the slot held.
-constexpr std::pair<std::string_view, std::string_view> Ocorrencias[] = {
-    {"0000", "1"}, {"I001", "1"}, {"I050", "V"}, {"I051", "1:N"}, {"I075", "V"}, {"I100", "V"},
-    {"I150", "V"}, {"I155", "1:N"}, {"I156", "V"}, {"I200", "V"}, {"I250", "1:N"}, {"I256", "V"},
-    {"I350", "V"}, {"I355", "V"}, {"I356", "V"}, {"I990", "1"}, {"J001", "1"}, {"J930", "1"},
-    {"J990", "1"}, {"M001", "1"}, {"M020", "1"}, {"M030", "V"}, {"M155", "V"}, {"M355", "V"},
-    {"M990", "1"}, {"9001", "1"}, {"9900", "V"}, {"9990", "1"}, {"9999", "1"},
-};
-
-bool Obrigatorio_No_Inicio(std::string_view codigo) {
-    if (codigo == "0000" || codigo == "9999") return true;
-    if (codigo.size() == 4 && (codigo.substr(1) == "001" || codigo.substr(1) == "990")) return true;
-    for (const std::string_view c : {"I050", "I150", "I155", "J930", "M020", "M025", "M030"}) {
-        if (codigo == c) return true;
-    }
-    return false;
-}
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -54,14 +32,18 @@ int Indice_Registro(std::string_view codigo) {
     return 0;
 }
 
+// Slots 1 on take the rows in their order. M025's row has no occurrence class, so its slot keeps
+// what it held (nothing, as every slot past the rows).
 void Inicializa_Tabela() {
-    for (size_t i = 0; i < std::size(Codigos); ++i) Tabela_Registros[i + 1].Codigo = Codigos[i];
-    for (const auto& [codigo, ocorrencia] : Ocorrencias) {
-        Tabela_Registros[Indice_Registro(codigo)].Ocorrencia = ocorrencia;
+    const auto linhas = leiautes::Todos();
+    for (size_t i = 0; i < linhas.size(); ++i) Tabela_Registros[i + 1].Codigo = linhas[i]->codigo;
+    for (const Leiaute* linha : linhas) {
+        if (!linha->ocorrencia.empty()) Tabela_Registros[Indice_Registro(linha->codigo)].Ocorrencia = linha->ocorrencia;
     }
     for (Info_Registro& slot : Tabela_Registros) {
         if (slot.Codigo.size() == 4) slot.Bloco = slot.Codigo.substr(0, 1);
-        slot.Obrigatorio = Obrigatorio_No_Inicio(slot.Codigo);
+        const Leiaute* linha = slot.Codigo.empty() ? nullptr : leiautes::Procura(slot.Codigo);
+        slot.Obrigatorio = linha != nullptr && linha->obrigatorio_escritor;
         slot.Qtd_Gravados = 0;
         slot.Qtd_Rejeitados = 0;
         slot.Qtd_Observados = 0;

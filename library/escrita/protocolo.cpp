@@ -12,7 +12,9 @@
 namespace tavrel {
 namespace {
 
-constexpr size_t Maximo_Campos = 40;
+// The most fields one register writer formats (M155 has 33): what a call takes, not what a line of
+// a file read may hold (the checker's Maximo_Campos_Lidos).
+constexpr size_t Maximo_Argumentos = 40;
 
 std::string Texto_Numero(long long n) {
     char buf[24];
@@ -56,7 +58,7 @@ void Avisa_Obrigatorios_Ausentes(std::string_view proprio) {
 bool Grava_Linhas(std::string_view linhas) noexcept {
     try {
         if (Trata_Linha_Terminada(linhas)) return true;
-        Anota_Recusa(Falha_De_Escrita, Execucao.Caminho_SPEDFCONT);
+        Anota_Falha_De_Escrita(Falha_De_Escrita, Execucao.Caminho_SPEDFCONT);
         return false;
     } catch (...) {
         Esvazia_Listas(Execucao.Lista_Erros);
@@ -97,7 +99,7 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     if (!Verifica_Inicio()) return -1;
     Estado_Execucao& e = Execucao;
     if (!leiaute.cabecalho.empty()) e.Lista_Log.Adiciona(leiaute.cabecalho);
-    if (leiaute.campos.size() > Maximo_Campos) return -1;
+    if (leiaute.campos.size() > Maximo_Argumentos) return -1;
 
     // Reused from call to call: a register call then allocates nothing once the run is warm.
     static std::string linha;
@@ -116,9 +118,9 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     // What each field received, for the echo lines, which are written only when the register's block
     // goes to erro.txt (most registers never do). Filled for every field before they are read, so
     // left uninitialised: clearing them would cost more than formatting a short register.
-    std::array<std::string_view, Maximo_Campos> recebidos;
-    std::array<std::string_view::size_type, Maximo_Campos + 1> inicio;
-    std::array<bool, Maximo_Campos> ecoa;
+    std::array<std::string_view, Maximo_Argumentos> recebidos;
+    std::array<std::string_view::size_type, Maximo_Argumentos + 1> inicio;
+    std::array<bool, Maximo_Argumentos> ecoa;
     std::string datas[2];  // no register has more than two converted dates
     size_t proxima_data = 0;
     const char* const* argumento = argumentos.begin();
@@ -148,7 +150,9 @@ int Escreve_Comum(const Leiaute& leiaute, std::initializer_list<const char*> arg
     };
 
     Info_Registro& slot = Tabela_Registros[Indice_Registro(leiaute.codigo)];
-    const bool repetido = leiaute.ocorrencias_maximas > 0 && slot.Qtd_Gravados >= leiaute.ocorrencias_maximas;
+    // 0000's limit is its slot's occurrence class; every other register's, its row's own number.
+    const int maximo = leiaute.maximo_escritor == Pela_Ocorrencia ? (slot.Ocorrencia == "1" ? 1 : 0) : leiaute.maximo_escritor;
+    const bool repetido = maximo > 0 && slot.Qtd_Gravados >= maximo;
     if (repetido) {
         Adiciona_Ocorrencia(leiaute.desvio == Desvio::Total_Arquivo ? e.Lista_Observacoes : e.Lista_Erros, leiaute);
     }

@@ -32,6 +32,7 @@ void Comeca_Chamada_Registro() noexcept {
     Recusa_Da_Thread& r = Recusa();
     r.execucao = Execucao.Iniciado ? Execucao.Numero : 0;
     r.motivos.clear();
+    r.escrita = false;
 }
 
 void Anota_Recusa(const Lista& erros) noexcept {
@@ -49,11 +50,12 @@ void Anota_Recusa(const Lista& erros) noexcept {
     }
 }
 
-void Anota_Recusa(std::string_view motivo, std::string_view complemento) noexcept {
+void Anota_Falha_De_Escrita(std::string_view mensagem, std::string_view caminho) noexcept {
     Recusa_Da_Thread& r = Recusa();
+    r.escrita = true;
     try {
-        r.motivos.assign(motivo);
-        r.motivos += complemento;
+        r.motivos.assign(mensagem);
+        r.motivos += caminho;
     } catch (...) {
         r.motivos.clear();
     }

@@ -3,6 +3,7 @@
 // statistics, the protocol and the lifecycle (execucao), which starts and ends it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +27,9 @@ struct Estado_Execucao {
     // Counts the runs started in this process (the first is 1): a thread's refusal belongs to the
     // run of this number, and an earlier run's no longer answers.
     std::uint64_t Numero = 0;
+    // The writes of this run that failed, by file: SPEDFCONT.txt, erro.txt, log.txt (each failure
+    // is also the presenter's message). They stay after the run ends, until the next start.
+    std::array<std::int64_t, 3> Falhas_Escrita{};
 };
 
 extern Estado_Execucao Execucao;
@@ -35,6 +39,7 @@ extern Estado_Execucao Execucao;
 struct Recusa_Da_Thread {
     std::uint64_t execucao = 0;  // the run of that call; 0: none
     std::string motivos;         // its error lines, CR LF between them; empty when it was accepted
+    bool escrita = false;        // it was refused because its line could not reach SPEDFCONT.txt
 };
 Recusa_Da_Thread& Recusa();
 
@@ -43,7 +48,8 @@ void Comeca_Chamada_Registro() noexcept;
 // Records the reasons of the refusal of the call under way. Out of memory it records none: the
 // register is refused all the same.
 void Anota_Recusa(const Lista& erros) noexcept;
-void Anota_Recusa(std::string_view motivo, std::string_view complemento) noexcept;
+// A line that could not reach the file: the write error message and the file's path.
+void Anota_Falha_De_Escrita(std::string_view mensagem, std::string_view caminho) noexcept;
 // Ultima_Recusa: the reasons into the buffer, cut to fit and NUL-terminated when tamanho > 0; the
 // length of the whole text.
 int Copia_Ultima_Recusa(char* buffer, int tamanho) noexcept;

@@ -1,0 +1,224 @@
+// Balances and counts: the closings' and 9900's counts, an entry's items against its amount, a
+// balance against its movements, and each period's opening balances against the previous period's.
+#include <algorithm>
+
+#include "verificacao/familias.h"
+#include "verificacao/verificador.h"
+
+#include "escrita/campos.h"
+#include "escrita/leiautes.h"
+#include "escrita/tipos_leiaute.h"
+
+namespace tavrel::verificacao {
+
+// The count in a closing register's field; false when it is not a number (numero reports that).
+static bool Le_Contagem(std::string_view t, std::uint64_t& n) {
+    if (t.empty() || t.size() > 19 || !So_Digitos(t)) return false;
+    n = 0;
+    for (const char c : t) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+}
+
+static void Confere_Contagem(Verificador& v, const Linha& l, std::uint64_t esperado, std::string_view o_que,
+                             const Ocorrencias& nao_lidas, const Ocorrencias& faltas) {
+    std::uint64_t n = 0;
+    if (!Le_Contagem(l.Campo(v.pos.qtd_lin), n) || n == esperado) return;
+    std::string& m = Nova_Mensagem(v);
+    Acrescenta_Numero(m, n);
+    m += " linhas informadas; ";
+    m += o_que;
+    m += " tem ";
+    Acrescenta_Numero(m, esperado);
+    Explica_Nao_Lidas(m, nao_lidas);
+    if (n > esperado) Explica_Faltas(m, faltas, {});
+    Reporta(v, Totais, l, v.pos.qtd_lin);
+}
+
+void Regra_Totais(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    const Perfil& p = *l.perfil;
+    const std::string_view codigo = p.leiaute->codigo;
+    if (p.fechamento && codigo != "9990") {
+        std::string o_que = "o bloco ";
+        o_que += codigo[0];
+        const Estado_Bloco& b = v.blocos[static_cast<size_t>(p.bloco)];
+        Confere_Contagem(v, l, b.linhas, o_que, b.nao_lidas, b.faltas);
+    } else if (codigo == "9990") {
+        // The 9999 that must follow is one of block 9's lines.
+        Confere_Contagem(v, l, v.blocos[4].linhas + 1, "o bloco 9 (com o 9999)", v.blocos[4].nao_lidas, v.blocos[4].faltas);
+    } else if (codigo == "9999") {
+        Confere_Contagem(v, l, v.resumo.linhas, "o arquivo", {}, v.faltas);  // every line counts there
+    } else if (l.Do_Registro(leiautes::R9900)) {
+        v.ultima_9900 = l.numero;
+        const std::string_view tipo = l.Campo(v.pos.reg_blc);
+        const Perfil* totalizado = v.perfis.Procura(tipo);
+        std::string& m = Nova_Mensagem(v);
+        if (totalizado == nullptr) {
+            m += "9900 de um registro desconhecido: ";
+            Cita(m, tipo);
+            Reporta(v, Totais, l, v.pos.reg_blc);
+            return;
+        }
+        Verificador::Total_9900& t = v.totais_9900[static_cast<size_t>(totalizado->slot)];
+        if (t.linha != 0) {
+            m += "segundo 9900 do ";
+            m += totalizado->leiaute->codigo;
+            m += "; o primeiro está na linha ";
+            Acrescenta_Numero(m, t.linha);
+            Reporta(v, Totais, l, v.pos.reg_blc);
+            return;
+        }
+        t.linha = l.numero;
+        t.legivel = Le_Contagem(l.Campo(v.pos.qtd_reg_blc), t.quantidade);
+    }
+}
+
+void Fim_Totais(Verificador& v) {
+    const auto& todos = v.perfis.todos;
+    for (const Perfil& p : todos) {
+        const std::uint64_t n = v.por_tipo[static_cast<size_t>(p.slot)];
+        const Verificador::Total_9900& t = v.totais_9900[static_cast<size_t>(p.slot)];
+        std::string& m = Nova_Mensagem(v);
+        const Perfil& p9900 = v.perfis.De(leiautes::R9900);
+        if (t.linha == 0) {
+            if (n == 0) continue;
+            m += "falta o 9900 do ";
+            m += p.leiaute->codigo;
+            m += ", que tem ";
+            Acrescenta_Numero(m, n);
+            m += n == 1 ? " linha" : " linhas";
+            Reporta(v, Totais, std::max<std::uint64_t>(v.ultima_9900 != 0 ? v.ultima_9900 : v.resumo.linhas, 1),
+                    nullptr, 0);
+        } else if (n == 0) {
+            m += "9900 de um registro ausente do arquivo: ";
+            m += p.leiaute->codigo;
+            Explica_Nao_Lidas(m, v.nao_lidas_por_tipo[static_cast<size_t>(p.slot)]);
+            Explica_Faltas(m, v.faltas_por_tipo[static_cast<size_t>(p.slot)], p.leiaute->codigo);
+            Reporta(v, Totais, t.linha, &p9900, v.pos.reg_blc);
+        } else if (t.legivel && t.quantidade != n) {
+            Acrescenta_Numero(m, t.quantidade);
+            m += " linhas informadas para o ";
+            m += p.leiaute->codigo;
+            m += "; o arquivo tem ";
+            Acrescenta_Numero(m, n);
+            Explica_Nao_Lidas(m, v.nao_lidas_por_tipo[static_cast<size_t>(p.slot)]);
+            if (t.quantidade > n) Explica_Faltas(m, v.faltas_por_tipo[static_cast<size_t>(p.slot)], p.leiaute->codigo);
+            Reporta(v, Totais, t.linha, &p9900, v.pos.qtd_reg_blc);
+        }
+    }
+}
+
+static void Fecha_Lancamento(Verificador& v) {
+    auto& e = v.lancamento;
+    if (!e.aberto) return;
+    e.aberto = false;
+    if (!e.legivel) return;
+    const Perfil& p = v.perfis.De(leiautes::RI200);
+    if (!(e.debitos == e.creditos)) {
+        std::string& m = Nova_Mensagem(v);
+        m += "as partidas não fecham: débitos ";
+        Acrescenta_Modulo(m, e.debitos);
+        m += ", créditos ";
+        Acrescenta_Modulo(m, e.creditos);
+        Reporta(v, Lancamento, e.linha, &p, v.pos.vl_lcto);
+    } else if (e.valor_legivel && !(e.debitos == e.valor)) {
+        std::string& m = Nova_Mensagem(v);
+        m += "VL_LCTO ";
+        Acrescenta_Modulo(m, e.valor);
+        m += " difere da soma das partidas, ";
+        Acrescenta_Modulo(m, e.debitos);
+        Reporta(v, Lancamento, e.linha, &p, v.pos.vl_lcto);
+    }
+}
+
+void Regra_Lancamento(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    auto& e = v.lancamento;
+    if (l.Do_Registro(RI250)) {
+        if (!e.aberto) return;  // hierarquia reports it
+        Decimal valor;
+        const std::string_view natureza = l.Campo(v.pos.ind_dc);
+        if (!l.completa || !Le_Decimal(l.Campo(v.pos.vl_dc), valor) || (natureza != "D" && natureza != "C")) {
+            e.legivel = false;
+            return;
+        }
+        Soma(natureza == "D" ? e.debitos : e.creditos, valor);
+        return;
+    }
+    if (l.Do_Registro(RI256)) return;
+    Fecha_Lancamento(v);
+    if (!l.Do_Registro(RI200)) return;
+    e = {};
+    e.aberto = true;
+    e.linha = l.numero;
+    e.legivel = l.completa;
+    e.valor_legivel = l.completa && Le_Decimal(l.Campo(v.pos.vl_lcto), e.valor);
+}
+
+void Fim_Lancamento(Verificador& v) { Fecha_Lancamento(v); }
+
+// D counts up, C down.
+static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
+    if (!Le_Decimal(valor, d) || (indicador != "D" && indicador != "C")) return false;
+    if (indicador == "C") {
+        Decimal zero;
+        Subtrai(zero, d);
+        d = zero;
+    }
+    return true;
+}
+
+static void Acrescenta_Saldo(std::string& m, const Decimal& d) {
+    Acrescenta_Modulo(m, d);
+    m += Negativo(d) ? " C" : " D";
+}
+
+void Regra_Saldo(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.Do_Registro(leiautes::RI155)) return;
+    const Posicoes& p = v.pos;
+    Decimal inicial, debitos, creditos, final;
+    if (!Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), inicial) || !Le_Decimal(l.Campo(p.vl_deb), debitos) ||
+        !Le_Decimal(l.Campo(p.vl_cred), creditos) || !Le_Saldo(l.Campo(p.vl_sld_fin), l.Campo(p.ind_dc_fin), final)) {
+        return;
+    }
+    Decimal calculado = inicial;
+    Soma(calculado, debitos);
+    Subtrai(calculado, creditos);
+    if (calculado == final) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "saldo final ";
+    Acrescenta_Saldo(m, final);
+    m += " difere de inicial + débitos - créditos = ";
+    Acrescenta_Saldo(m, calculado);
+    Reporta(v, Saldo, l, p.vl_sld_fin);
+}
+
+void Regra_Continuidade(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.Do_Registro(RI150)) {
+        v.saldos_anteriores.swap(v.saldos_atuais);
+        v.saldos_atuais.clear();
+        return;
+    }
+    if (!l.completa || !l.Do_Registro(RI155)) return;
+    const Posicoes& p = v.pos;
+    Decimal inicial, final;
+    if (!Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), inicial) ||
+        !Le_Saldo(l.Campo(p.vl_sld_fin), l.Campo(p.ind_dc_fin), final))
+        return;
+    std::string chave(l.Campo(p.cod_cta_i155));
+    chave += '|';
+    chave += l.Campo(p.cod_ccus_i155);
+    const auto anterior = v.saldos_anteriores.find(chave);
+    if (anterior != v.saldos_anteriores.end() && !(anterior->second == inicial)) {
+        std::string& m = Nova_Mensagem(v);
+        m += "saldo inicial ";
+        Acrescenta_Saldo(m, inicial);
+        m += " difere do saldo final do período anterior, ";
+        Acrescenta_Saldo(m, anterior->second);
+        Reporta(v, Continuidade, l, p.vl_sld_ini);
+    }
+    v.saldos_atuais.insert_or_assign(std::move(chave), final);
+}
+
+}  // namespace tavrel::verificacao
