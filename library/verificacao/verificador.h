@@ -8,10 +8,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "leitura/linha.h"
+#include "leitura/perfis.h"
 #include "verificacao.h"
 #include "verificacao/decimal.h"
-#include "verificacao/linha.h"
-#include "verificacao/perfis.h"
 
 namespace tavrel::verificacao {
 

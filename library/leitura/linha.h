@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "verificacao/perfis.h"
+#include "leitura/perfis.h"
 
 namespace tavrel::verificacao {
 

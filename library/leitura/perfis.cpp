@@ -1,4 +1,4 @@
-#include "verificacao/perfis.h"
+#include "leitura/perfis.h"
 
 #include "escrita/campos.h"
 #include "escrita/leiautes.h"
