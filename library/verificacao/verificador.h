@@ -12,6 +12,7 @@
 #include "leitura/perfis.h"
 #include "verificacao.h"
 #include "verificacao/decimal.h"
+#include "verificacao/posicoes.h"
 
 namespace tavrel::verificacao {
 
