@@ -9,7 +9,13 @@
 #include <string_view>
 #include <vector>
 
+namespace tavrel::leitura {
+struct Linha;
+}
+
 namespace tavrel::verificacao {
+
+using leitura::Linha;
 
 enum class Gravidade : std::uint8_t { Aviso, Erro };
 
@@ -31,7 +37,6 @@ struct Resumo {
 };
 
 struct Verificador;
-struct Linha;
 struct Tabelas_Oficiais;
 
 // A rule of the registry: its name, its severity, its check of each line (every line is handed to

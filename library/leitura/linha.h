@@ -1,4 +1,4 @@
-// A line of the file, split in place: what every rule is handed.
+// A line of the file, split in place: what the reader hands its client (every rule of the checker).
 #pragma once
 
 #include <array>
@@ -7,7 +7,7 @@
 
 #include "leitura/perfis.h"
 
-namespace tavrel::verificacao {
+namespace tavrel::leitura {
 
 // No line of the layout comes near this: a longer one is reported by its start and skipped.
 constexpr size_t Maximo_Linha = 64 * 1024;
@@ -32,4 +32,4 @@ struct Linha {
     bool Do_Registro(const Leiaute& l) const { return perfil != nullptr && perfil->leiaute == &l; }
 };
 
-}  // namespace tavrel::verificacao
+}  // namespace tavrel::leitura

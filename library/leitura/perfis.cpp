@@ -1,11 +1,15 @@
 #include "leitura/perfis.h"
 
+#include <stdexcept>
+
 #include "escrita/campos.h"
 #include "escrita/leiautes.h"
 #include "escrita/validadores.h"
 
-namespace tavrel::verificacao {
+namespace tavrel::leitura {
 namespace {
+
+enum class Conferencia : std::uint8_t { Indicador, Documento, Data, Municipio };
 
 Conferencia Classifica(const Checagem& v, const Campo& campo) {
     if (v.aceita == Valida_Data) return Conferencia::Data;
@@ -14,11 +18,11 @@ Conferencia Classifica(const Checagem& v, const Campo& campo) {
     return Conferencia::Indicador;
 }
 
-Perfil Monta_Perfil(const Leiaute& l, int slot) {
+Perfil Monta_Perfil(const Leiaute& l, int slot, std::string_view blocos) {
     Perfil p;
     p.leiaute = &l;
     p.slot = slot;
-    p.bloco = static_cast<int>(Blocos.find(l.bloco));
+    p.bloco = static_cast<int>(blocos.find(l.bloco));
     p.abertura = l.codigo.substr(1) == "001";
     p.fechamento = l.codigo.substr(1) == "990";
     if (!l.constante.empty()) {
@@ -62,11 +66,12 @@ Perfil Monta_Perfil(const Leiaute& l, int slot) {
 
 }  // namespace
 
-Perfis::Perfis() {
+Perfis::Perfis(std::span<const Leiaute* const> linhas, std::string_view blocos_) : blocos(blocos_) {
+    if (linhas.size() >= tabela.size()) throw std::length_error("perfis: registros demais");
     tabela.fill(-1);
-    const auto linhas = leiautes::Todos();
     for (size_t i = 0; i < linhas.size(); ++i) {
-        Perfil p = Monta_Perfil(*linhas[i], static_cast<int>(i));
+        if (linhas[i]->codigo.size() != 4) throw std::length_error("perfis: código sem quatro caracteres");
+        Perfil p = Monta_Perfil(*linhas[i], static_cast<int>(i), blocos);
         // Between a child and its parent's line may stand the child's siblings and their own
         // children: the I250 and I256 of an entry between its I200 and its next I250.
         p.pai = linhas[i]->pai;
@@ -82,9 +87,10 @@ Perfis::Perfis() {
         tabela[pos] = static_cast<std::int8_t>(i);
     }
 }
+
 const Perfis& Os_Perfis() {
-    static const Perfis perfis;
+    static const Perfis perfis(leiautes::Todos(), Blocos);
     return perfis;
 }
 
-}  // namespace tavrel::verificacao
+}  // namespace tavrel::leitura

@@ -8,7 +8,7 @@ namespace tavrel::verificacao {
 const Posicoes& As_Posicoes() {
     static const Posicoes p = [] {
         using namespace leiautes;
-        const Perfis& f = Os_Perfis();
+        const leitura::Perfis& f = leitura::Os_Perfis();
         Posicoes r{};
         r.dt_ini_0000 = f.Numero(R0000, "DT_INI");
         r.dt_fin_0000 = f.Numero(R0000, "DT_FIN");

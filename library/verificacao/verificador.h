@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "escrita/leiautes.h"
 #include "leitura/linha.h"
 #include "leitura/perfis.h"
 #include "verificacao.h"
@@ -15,6 +16,15 @@
 #include "verificacao/posicoes.h"
 
 namespace tavrel::verificacao {
+
+// The checker reads with the shared reader: its lines, limits and profiles.
+using leitura::Blocos;
+using leitura::Info_Campo;
+using leitura::Maximo_Campos_Lidos;
+using leitura::Maximo_Linha;
+using leitura::Os_Perfis;
+using leitura::Perfil;
+using leitura::Perfis;
 
 struct Conta {
     char natureza[2] = {0, 0};
