@@ -79,7 +79,6 @@ struct Verificador {
     Resumo& resumo;
     const Perfis& perfis = Os_Perfis();
     const Posicoes& pos = As_Posicoes();
-    Linha linha;
     std::string mensagem;
     const Perfil* anterior = nullptr;
     std::uint64_t ultima_nao_lida = 0;
