@@ -69,7 +69,7 @@ leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* p
 // leitura::Linha& l) { ... }).
 template <typename F>
 leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* perfis, F&& cada) {
-    return Le_Caminho(caminho, perfis, leitura::Chama<std::remove_reference_t<F>>, &cada);
+    return Le_Caminho(caminho, perfis, leitura::Chama<std::remove_reference_t<F>>, leitura::Contexto(cada));
 }
 
 // True when the open file (a descriptor on POSIX, a HANDLE on Windows) and the file at the path are

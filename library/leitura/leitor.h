@@ -49,10 +49,16 @@ bool Chama(void* cada, const Linha& linha) {
     }
 }
 
+// The callable as Trata_Linha's context.
+template <typename F>
+void* Contexto(F& cada) {
+    return const_cast<void*>(static_cast<const void*>(&cada));
+}
+
 // The same with a callable: Le_Aberto(arquivo, &perfis, [&](const Linha& l) { ... }).
 template <typename F>
 Leitura Le_Aberto(std::intptr_t arquivo, const Perfis* perfis, F&& cada, Leitor_Bloco primeiro = nullptr) {
-    return Le_Aberto(arquivo, perfis, Chama<std::remove_reference_t<F>>, &cada, primeiro);
+    return Le_Aberto(arquivo, perfis, Chama<std::remove_reference_t<F>>, Contexto(cada), primeiro);
 }
 
 }  // namespace tavrel::leitura
