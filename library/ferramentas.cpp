@@ -4,7 +4,9 @@
 #include "escrita/estado.h"
 #include "escrita/tabela_registros.h"
 #include "escrita/validadores.h"
+#include "leitura/abertura.h"
 #include "plataforma/plataforma.h"
+#include "verificacao/leitor.h"
 
 namespace tavrel::ferramentas {
 namespace {
@@ -24,6 +26,16 @@ constexpr Checagem_Nomeada Checagens_Nomeadas[] = {
 #define TAVREL_VALIDADOR(nome, parametros, ordinal) Nomeada(nome, #nome),
 #include "exportacoes.def"
 };
+
+// The file at caminho, or standard input for "-", handed to le with how its first block is read.
+template <typename Le>
+leitura::Leitura Abre_Caminho_E_Le(const std::string& caminho, Le&& le) {
+    if (caminho != "-") return leitura::Abre_E_Le(caminho, le);
+    const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
+    if (entrada == plataforma::Leitura_Invalida) return leitura::Leitura::Falha;
+    const leitura::Fecha_Ao_Sair fecha{entrada};
+    return le(entrada, plataforma::Le_Bloco);
+}
 
 }  // namespace
 
@@ -76,12 +88,17 @@ std::string_view Nome_Da_Checagem(bool (*aceita)(std::string_view)) {
 
 verificacao::Leitura Verifica_Caminho(const std::string& caminho, const verificacao::Opcoes& opcoes,
                                       verificacao::Relator& relator, verificacao::Resumo& resumo) {
-    if (caminho != "-") return verificacao::Verifica(caminho, opcoes, relator, resumo);
-    const std::intptr_t entrada = plataforma::Abre_Entrada_Padrao();
-    if (entrada == plataforma::Leitura_Invalida) return verificacao::Leitura::Falha;
-    const verificacao::Leitura leitura = verificacao::Verifica_Aberto(entrada, opcoes, relator, resumo);
-    plataforma::Fecha_Leitura(entrada);
-    return leitura;
+    resumo = {};
+    return Abre_Caminho_E_Le(caminho, [&](std::intptr_t arquivo, leitura::Leitor_Bloco primeiro) {
+        return verificacao::Le_E_Verifica(arquivo, opcoes, relator, resumo, primeiro);
+    });
+}
+
+leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* perfis, leitura::Trata_Linha trata,
+                            void* contexto) {
+    return Abre_Caminho_E_Le(caminho, [&](std::intptr_t arquivo, leitura::Leitor_Bloco primeiro) {
+        return leitura::Le_Aberto(arquivo, perfis, trata, contexto, primeiro);
+    });
 }
 
 bool Aberto_No_Caminho(std::intptr_t aberto, const std::string& caminho) {

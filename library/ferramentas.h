@@ -3,7 +3,8 @@
 // header, which no host gets: the functions below serve a program whose data file must mean the
 // same on every machine and which reports what a run wrote, and the headers it includes are the
 // parts of the library a tool reads as they are: the register rows (for `tavrel leiaute`), the
-// checker with its options, inputs and report forms (for `tavrel verificar`), and the reading of
+// checker with its options, inputs and report forms (for `tavrel verificar`), the reader of files
+// line by line with the rows' profiles (leitura/leitor.h, the checker's own), and the reading of
 // 8-bit text as Windows-1252. Like the exports, each function here takes the library's lock where it
 // touches the run, and lets no exception out.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "escrita/leiautes.h"
+#include "leitura/leitor.h"
 #include "verificacao.h"
 #include "verificacao/entradas.h"
 #include "windows_1252.h"
@@ -57,6 +59,18 @@ std::string_view Nome_Da_Checagem(bool (*aceita)(std::string_view valor));
 // Checks the file at caminho, or standard input when caminho is "-".
 verificacao::Leitura Verifica_Caminho(const std::string& caminho, const verificacao::Opcoes& opcoes,
                                       verificacao::Relator& relator, verificacao::Resumo& resumo);
+
+// Reads the file at caminho, or standard input when caminho is "-", with the checker's reader: each
+// line split in place and, with perfis (leitura::Os_Perfis() for an FCONT file), matched to its
+// register's row, then handed to trata, which answers false to stop.
+leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* perfis, leitura::Trata_Linha trata,
+                            void* contexto);
+// The same with a callable taking the line: Le_Caminho(caminho, &leitura::Os_Perfis(), [&](const
+// leitura::Linha& l) { ... }).
+template <typename F>
+leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* perfis, F&& cada) {
+    return Le_Caminho(caminho, perfis, leitura::Chama<std::remove_reference_t<F>>, leitura::Contexto(cada));
+}
 
 // True when the open file (a descriptor on POSIX, a HANDLE on Windows) and the file at the path are
 // one and the same.

@@ -9,7 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "leitura/leitor.h"
+
 namespace tavrel::verificacao {
+
+// The checker reads with the shared reader: its lines, and its failures to read.
+using leitura::Descreve;
+using leitura::Leitura;
+using leitura::Linha;
 
 enum class Gravidade : std::uint8_t { Aviso, Erro };
 
@@ -31,7 +38,6 @@ struct Resumo {
 };
 
 struct Verificador;
-struct Linha;
 struct Tabelas_Oficiais;
 
 // A rule of the registry: its name, its severity, its check of each line (every line is handed to
@@ -104,9 +110,6 @@ struct Opcoes {
 // The rule of that name, or null.
 const Regra* Procura_Regra(std::string_view nome);
 
-// Sem_Escritor: a FIFO that no program has open for writing, refused at once rather than waited for.
-enum class Leitura : std::uint8_t { Lido, Inexistente, Diretorio, Sem_Permissao, Sem_Escritor, Falha };
-
 // Checks the file, reporting every finding in file order, except those that need what follows
 // (an entry's sums, the counts of 9900, what is missing), which come when their group or the file
 // ends, with the line they concern. resumo holds what was read even when the reading failed.
@@ -114,9 +117,6 @@ Leitura Verifica(const std::string& caminho, const Opcoes& opcoes, Relator& rela
 // The same on a file already open for reading (plataforma::Abre_Leitura, Abre_Entrada_Padrao),
 // read from where it stands; the caller closes it.
 Leitura Verifica_Aberto(std::intptr_t arquivo, const Opcoes& opcoes, Relator& relator, Resumo& resumo);
-
-// Why the file could not be read, as the reports say it (8-bit text).
-std::string_view Descreve(Leitura leitura);
 
 // The library's export: checks caminho_arquivo and writes the compiler form, with CR LF line ends,
 // to caminho_relatorio (replaced). The municipality list is diretorio_entrada's municipio.res; an

@@ -13,7 +13,7 @@ namespace tavrel {
 namespace {
 
 // The most fields one register writer formats (M155 has 33): what a call takes, not what a line of
-// a file read may hold (the checker's Maximo_Campos_Lidos).
+// a file read may hold (the reader's Maximo_Campos_Lidos).
 constexpr size_t Maximo_Argumentos = 40;
 
 std::string Texto_Numero(long long n) {

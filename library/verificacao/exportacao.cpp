@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "escrita/lista.h"
+#include "leitura/abertura.h"
 #include "plataforma/plataforma.h"
 #include "verificacao.h"
 #include "verificacao/entradas.h"
@@ -20,7 +21,7 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     // to lead to none of the files the call reads or that others keep.
     plataforma::Falha_Abertura falha = plataforma::Falha_Abertura::Nenhuma;
     const std::intptr_t aberto = plataforma::Abre_Leitura(arquivo, falha);
-    const Fecha_Ao_Sair fecha{aberto};
+    const leitura::Fecha_Ao_Sair fecha{aberto};
     Entradas entradas;
     const Falta_Entrada falta = Carrega_Entradas(diretorio_entrada, entradas);
     if (Confere_Destino({relatorio}, {arquivo, aberto}, entradas, protegidos) != Conflito_Relatorio::Nenhum) return -1;
@@ -52,7 +53,7 @@ int Verifica_Para_Relatorio(std::string_view caminho_arquivo, std::string_view d
     const Opcoes opcoes = entradas.Opcoes_Da_Verificacao();
     Resumo resumo;
     const Leitura leitura = aberto == plataforma::Leitura_Invalida
-                                ? Leitura_De(falha)
+                                ? leitura::Leitura_De(falha)
                                 : Le_E_Verifica(aberto, opcoes, r, resumo, plataforma::Le_Primeiro_Bloco);
     if (leitura != Leitura::Lido) {
         Relata_Falha(r, Descreve(leitura));

@@ -3,10 +3,14 @@
 // family.
 #pragma once
 
+namespace tavrel::leitura {
+struct Linha;
+}
+
 namespace tavrel::verificacao {
 
 struct Verificador;
-struct Linha;
+using leitura::Linha;
 
 #define TAVREL_DECLARA_LINHA_0(id)
 #define TAVREL_DECLARA_LINHA_1(id) void Regra_##id(Verificador&, const Linha&);

@@ -8,12 +8,23 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "escrita/leiautes.h"
+#include "leitura/linha.h"
+#include "leitura/perfis.h"
 #include "verificacao.h"
 #include "verificacao/decimal.h"
-#include "verificacao/linha.h"
-#include "verificacao/perfis.h"
+#include "verificacao/posicoes.h"
 
 namespace tavrel::verificacao {
+
+// The checker reads with the shared reader: its lines, limits and profiles.
+using leitura::Blocos;
+using leitura::Info_Campo;
+using leitura::Maximo_Campos_Lidos;
+using leitura::Maximo_Linha;
+using leitura::Os_Perfis;
+using leitura::Perfil;
+using leitura::Perfis;
 
 struct Conta {
     char natureza[2] = {0, 0};
@@ -68,7 +79,6 @@ struct Verificador {
     Resumo& resumo;
     const Perfis& perfis = Os_Perfis();
     const Posicoes& pos = As_Posicoes();
-    Linha linha;
     std::string mensagem;
     const Perfil* anterior = nullptr;
     std::uint64_t ultima_nao_lida = 0;

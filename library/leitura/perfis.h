@@ -1,25 +1,25 @@
 // What the register rows say, arranged for reading a line: each register's fields with their
-// kinds, sizes and checks, its block and its parent, found by the line's first field.
+// kinds, sizes and checks, its block and its parent, found by the line's first field. Built from any
+// list of rows: the FCONT's (Os_Perfis) or, for another SPED file, that file's own.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 #include <vector>
 
-#include "escrita/leiautes.h"
 #include "escrita/tipos_leiaute.h"
 
-namespace tavrel::verificacao {
+namespace tavrel::leitura {
 
 // The fields of a line read that are kept: every row has fewer; beyond this a line's fields are only
 // counted.
 constexpr size_t Maximo_Campos_Lidos = 48;
 
+// The FCONT's blocks, in the order the file has them.
 constexpr std::string_view Blocos = "0IJM9";
-
-enum class Conferencia : std::uint8_t { Indicador, Documento, Data, Municipio };
 
 struct Info_Campo {
     std::string_view nome;
@@ -35,8 +35,8 @@ struct Info_Campo {
 
 struct Perfil {
     const Leiaute* leiaute = nullptr;
-    int slot = 0;     // place in leiautes::Todos()
-    int bloco = 0;    // place in Blocos
+    int slot = 0;     // place in the rows the profiles were built from
+    int bloco = 0;    // place in the blocks they were built with
     size_t total = 0; // fields of the line, REG included
     bool abertura = false, fechamento = false;  // X001, X990
     const Leiaute* pai = nullptr;                // the register a line of this one must follow
@@ -53,12 +53,15 @@ inline std::uint32_t Chave(std::string_view codigo) {
 
 struct Perfis {
     std::vector<Perfil> todos;
+    std::string_view blocos;
     // Open addressing on the four bytes of the code: a line's register is found in a step or two.
     std::array<std::int8_t, 128> tabela{};
-    static_assert(leiautes::Quantos < 128, "the open addressing needs free places");
     static size_t Posicao(std::uint32_t chave) { return (chave * 2654435761u) >> 25; }
 
-    Perfis();
+    // linhas: the registers, each with a code of four characters, fewer than the table's places (the
+    // open addressing needs free ones; std::length_error otherwise); blocos: the letters of their
+    // blocks, in the file's order.
+    Perfis(std::span<const Leiaute* const> linhas, std::string_view blocos);
     const Perfil* Procura(std::string_view codigo) const {
         if (codigo.size() != 4) return nullptr;
         const std::uint32_t chave = Chave(codigo);
@@ -78,30 +81,7 @@ struct Perfis {
     }
 };
 
-
+// The FCONT's: the rows of the registers the library writes (leiautes::Todos()), in Blocos.
 const Perfis& Os_Perfis();
 
-// The fields the stateful rules read, found once by their layout names.
-struct Posicoes {
-    int dt_ini_0000, dt_fin_0000, ind_dad;
-    int cod_nat_i050, ind_cta_i050, cod_cta_i050;
-    int dt_ini_i150, dt_fin_i150;
-    int cod_cta_i155, vl_sld_ini, ind_dc_ini, vl_deb, vl_cred, vl_sld_fin, ind_dc_fin;
-    int dt_lcto, vl_lcto;
-    int cod_cta_i250, vl_dc, ind_dc;
-    int dt_res, cod_cta_i355;
-    int qtd_lin, reg_blc, qtd_reg_blc;
-    int cod_assin, ind_crc;
-    int ident_cpf, quali_pj;
-    int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
-    int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
-    int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad;
-    int cod_ccus_i051, cod_hist_i075, cod_ccus_i100, cod_ccus_i155, cod_ccus_i355;
-    int cod_cta_m025, cod_ccus_m025, cod_cta_m155, cod_ccus_m155, cod_cta_m355, cod_ccus_m355;
-    int cod_cta_ref_i051;
-    int ind_lcto, form_tribut, trim_luc_arb, form_trib_tri;
-};
-
-const Posicoes& As_Posicoes();
-
-}  // namespace tavrel::verificacao
+}  // namespace tavrel::leitura

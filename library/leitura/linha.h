@@ -1,24 +1,25 @@
-// A line of the file, split in place: what every rule is handed.
+// A line of the file, split in place: what the reader hands its client (every rule of the checker).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "verificacao/perfis.h"
+#include "leitura/perfis.h"
 
-namespace tavrel::verificacao {
+namespace tavrel::leitura {
 
-// No line of the layout comes near this: a longer one is reported by its start and skipped.
+// No line of the layout comes near this: a longer one is handed over by its start, and the rest of it
+// skipped.
 constexpr size_t Maximo_Linha = 64 * 1024;
 
 struct Linha {
     std::uint64_t numero = 0;
-    std::string_view texto;        // without its line end
+    std::string_view texto;        // without its line end (LF, or CR LF); a CR elsewhere stays
     bool longa = false;            // beyond Maximo_Linha: texto is only its start
     bool sintaxe = false;          // starts and ends with "|"
     std::string_view codigo;       // the first field
-    const Perfil* perfil = nullptr;  // null: not a register the library writes
+    const Perfil* perfil = nullptr;  // null: no register of the profiles read with
     size_t quantos = 0;            // fields, REG included
     bool completa = false;         // as many fields as the row: the field rules may read them
     // Found while the bars are sought, so that the rules that look for such bytes skip the lines
@@ -32,4 +33,4 @@ struct Linha {
     bool Do_Registro(const Leiaute& l) const { return perfil != nullptr && perfil->leiaute == &l; }
 };
 
-}  // namespace tavrel::verificacao
+}  // namespace tavrel::leitura
