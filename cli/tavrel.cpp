@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -243,6 +244,11 @@ int main(int argc, char** argv) {
             return c.executa(argumentos, argv[0]);
         } catch (const Uso_Errado& uso) {
             return Erro_De_Uso(comando, uso.problema);
+        } catch (const std::bad_alloc&) {
+            // A command's reading, checking or listing keeps its data in memory: without memory the
+            // command stops and says so, rather than ending the program without a word.
+            std::fprintf(stderr, "tavrel %s: memória insuficiente\n", argv[1]);
+            return Codigo_Erro;
         }
     }
     if (comando == "--version" || comando == "--versao") {
