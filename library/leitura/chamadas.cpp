@@ -1,5 +1,6 @@
 #include "leitura/chamadas.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "escrita/campos.h"
@@ -65,8 +66,42 @@ constexpr std::string_view Cabecalho =
     "# arquivo. Cada linha chama um escritor da biblioteca, |CODIGO|argumento 1|argumento 2|...|, com os\n"
     "# argumentos na ordem da função RegistroCODIGO (tavrel leiaute CODIGO os descreve).\n";
 
-const Leiaute& M020() { return *leiautes::Procura("M020"); }
+const Leiaute& M020() {
+    static const Leiaute& m020 = *leiautes::Procura("M020");
+    return m020;
+}
 constexpr size_t Tipo_Escrit = 1, Nro_Rec_Anterior = 2;  // M020's fields, from 0
+
+}  // namespace
+
+namespace {
+
+Formato Formato_De(const Campo& campo) {
+    return campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
+}
+
+int Tamanho_De(const Campo& campo, std::string_view recebido) {
+    if (campo.tipo != Tipo_Campo::CPF_CNPJ) return campo.tamanho;
+    return Filtra_Numerico(recebido).size() > 11 ? 14 : 11;
+}
+
+// The row's checks of field i on the value written, with its bar: the message of the first that
+// refuses it.
+std::string_view Checa(const Leiaute& leiaute, size_t i, std::string_view com_barra,
+                       const std::vector<std::string>* codigos) {
+    for (const Checagem& v : leiaute.checagens) {
+        if (static_cast<size_t>(v.campo) != i || (v.so_preenchido && com_barra == "|")) continue;
+        bool aceito = true;
+        if (v.aceita == vCod_Municipio) {
+            // The writer reads the run's list; without a list at hand there is nothing to judge by.
+            if (codigos != nullptr) aceito = Municipio_Listado(*codigos, com_barra.substr(0, com_barra.size() - 1));
+        } else {
+            aceito = v.aceita(com_barra);
+        }
+        if (!aceito) return v.mensagem;
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -81,32 +116,31 @@ std::string_view Escreve_Campo(const Leiaute& leiaute, size_t i, std::string_vie
         Converte_Data(data, plataforma::Configuracao_Brasileira);
         recebido = data;
     }
-    const Formato formato = campo.tipo == Tipo_Campo::Alfanumerico ? Formato::Alfanumerico : Formato::Numerico;
-    int tamanho = campo.tamanho;
-    if (campo.tipo == Tipo_Campo::CPF_CNPJ) tamanho = Filtra_Numerico(recebido).size() > 11 ? 14 : 11;
     thread_local Lista eco, observacoes;
     valor.clear();
-    Formata_Campo(recebido, formato, tamanho, Rotulo{campo.rotulo, leiaute.largura_rotulo}, valor, {eco, observacoes},
-                  Eco::Adiada);
-    eco.Limpa();
-    observacoes.Limpa();
-    std::string_view recusa;
-    for (const Checagem& v : leiaute.checagens) {
-        if (static_cast<size_t>(v.campo) != i || (v.so_preenchido && valor == "|")) continue;
-        bool aceito = true;
-        if (v.aceita == vCod_Municipio) {
-            // The writer reads the run's list; without a list at hand there is nothing to judge by.
-            if (codigos != nullptr) aceito = Municipio_Listado(*codigos, std::string_view(valor).substr(0, valor.size() - 1));
-        } else {
-            aceito = v.aceita(valor);
-        }
-        if (!aceito) {
-            recusa = v.mensagem;
-            break;
-        }
-    }
+    Formata_Campo(recebido, Formato_De(campo), Tamanho_De(campo, recebido), Rotulo{campo.rotulo, leiaute.largura_rotulo},
+                  valor, {eco, observacoes}, Eco::Adiada);
+    if (!observacoes.Vazia()) observacoes.Limpa();
+    const std::string_view recusa = Checa(leiaute, i, valor, codigos);
     if (!valor.empty()) valor.pop_back();
     return recusa;
+}
+
+bool Escreve_Como_Esta(const Leiaute& leiaute, size_t i, std::string_view recebido, std::string_view& recusa,
+                       const std::vector<std::string>* codigos) {
+    const Campo& campo = leiaute.campos[i];
+    if (campo.data == Data::Convertida || !Escrito_Como_Esta(recebido, Formato_De(campo), Tamanho_De(campo, recebido)))
+        return false;
+    recusa = {};
+    for (const Checagem& v : leiaute.checagens) {
+        if (static_cast<size_t>(v.campo) != i) continue;
+        thread_local std::string com_barra;
+        com_barra.assign(recebido);
+        com_barra += Separador_Campo;
+        recusa = Checa(leiaute, i, com_barra, codigos);
+        break;
+    }
+    return true;
 }
 
 void Acrescenta_Argumento(std::string& destino, const Campo& campo, std::string_view texto) {
@@ -115,8 +149,13 @@ void Acrescenta_Argumento(std::string& destino, const Campo& campo, std::string_
         destino.append(texto.substr(0, 2)).append(1, '/').append(texto.substr(2, 2)).append(1, '/').append(texto.substr(4));
         return;
     }
+    const auto corta = [](char c) { return c == '\0' || c == '\r' || c == '\n'; };
+    if (std::none_of(texto.begin(), texto.end(), corta)) {
+        destino.append(texto);
+        return;
+    }
     for (const char c : texto) {
-        if (c != '\0' && c != '\r' && c != '\n') destino += c;
+        if (!corta(c)) destino += c;
     }
 }
 
@@ -231,20 +270,30 @@ void Conversor::Campos_Da_Linha(const Linha& linha, const Perfil& perfil) {
             continue;
         }
         const std::string_view texto = linha.campos[posicao];
+        std::string_view recusa;
+        if (Escreve_Como_Esta(leiaute, i, texto, recusa, opcoes_.codigos)) {
+            // Nearly every field: the file's text is the argument, and the writer writes it as it is.
+            saida.append(texto);
+            saida += '|';
+            if (!recusa.empty()) Avisa_Recusa(linha.numero, leiaute, campo, recusa, texto);
+            continue;
+        }
         const size_t inicio = saida.size();
         Acrescenta_Argumento(saida, campo, texto);
-        const std::string_view recusa =
-            Escreve_Campo(leiaute, i, std::string_view(saida).substr(inicio), valor, opcoes_.codigos);
+        recusa = Escreve_Campo(leiaute, i, std::string_view(saida).substr(inicio), valor, opcoes_.codigos);
         saida += '|';
         if (valor != texto) {
             Avisa(linha.numero, "campo " + std::string(campo.nome) + ": o gravador escreverá " + Cita(valor) +
                                     " (o arquivo tem " + Cita(texto) + ")");
         }
-        if (!recusa.empty()) {
-            Avisa(linha.numero, "campo " + std::string(campo.nome) + ": o gravador recusará o registro " +
-                                    std::string(leiaute.codigo) + " (" + std::string(Motivo(recusa)) + ": " + Cita(valor) + ")");
-        }
+        if (!recusa.empty()) Avisa_Recusa(linha.numero, leiaute, campo, recusa, valor);
     }
+}
+
+void Conversor::Avisa_Recusa(std::uint64_t linha, const Leiaute& leiaute, const Campo& campo, std::string_view recusa,
+                             std::string_view valor) {
+    Avisa(linha, "campo " + std::string(campo.nome) + ": o gravador recusará o registro " + std::string(leiaute.codigo) +
+                     " (" + std::string(Motivo(recusa)) + ": " + Cita(valor) + ")");
 }
 
 Impedimento Conversor::Conclui() {

@@ -23,6 +23,11 @@ namespace tavrel::leitura {
 std::string_view Escreve_Campo(const Leiaute& leiaute, size_t i, std::string_view recebido, std::string& valor,
                                const std::vector<std::string>* codigos = nullptr);
 
+// True when the writer writes the text received as argument i as it is and reads no date in it: the
+// common case, told without building the field. recusa is then as Escreve_Campo's answer.
+bool Escreve_Como_Esta(const Leiaute& leiaute, size_t i, std::string_view recebido, std::string_view& recusa,
+                       const std::vector<std::string>* codigos = nullptr);
+
 // The file's text of a field as its writer's argument: a DDMMAAAA date the writer reads regionally
 // becomes DD/MM/AAAA; the bytes that would cut or end a calls line (NUL, CR, LF), which the writer
 // drops anyway, are left out.
@@ -61,6 +66,8 @@ public:
 private:
     void Avisa(std::uint64_t linha, std::string texto);
     void Campos_Da_Linha(const Linha& linha, const Perfil& perfil);
+    void Avisa_Recusa(std::uint64_t linha, const Leiaute& leiaute, const Campo& campo, std::string_view recusa,
+                      std::string_view valor);
 
     Opcoes_Chamadas opcoes_;
     bool primeira_ = true;
