@@ -78,6 +78,8 @@ int Chamadas(const Opcoes_Chamadas& opcoes) {
         if (mesmo)
             return Falha("a saída " + opcoes.saida.string() + " é o arquivo lido (" +
                          nome + "); escolha outro -o");
+        if (fs::equivalent(opcoes.entrada / "municipio.res", opcoes.saida, erro))
+            return Falha("a saída " + opcoes.saida.string() + " é a lista de municípios lida; escolha outro -o");
         if (fs::is_directory(opcoes.saida, erro)) return Falha("a saída é um diretório: " + opcoes.saida.string());
         destino.final = opcoes.saida;
         destino.provisorio = opcoes.saida;

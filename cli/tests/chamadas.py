@@ -166,6 +166,21 @@ for argumentos in ((copia, "-o", os.path.join(trabalho, "vinculo.txt")), (copia,
     confere(codigo == 2 and "é o arquivo lido" in erro and le(copia) == b"".join(l + b"\r\n" for l in base),
             f"saída igual à entrada {argumentos}: código {codigo}, erro {erro!r}")
 
+# A municipality the list of --entrada lacks is refused by the writer: named too.
+sem_municipio = grava("sem_municipio.txt", [base[0].replace(b"|2927408|", b"|1234567|")] + base[1:])
+codigo, _, erro = roda("chamadas", sem_municipio)
+confere(codigo == 1 and erro == f"{sem_municipio}:1: campo COD_MUN: o gravador recusará o registro 0000 "
+        "(Código do município do domicílio fiscal Inválido: \"1234567\")\n", f"município: código {codigo}, erro {erro!r}")
+
+# Nor the municipality list it reads.
+shutil.copytree(os.path.dirname(tavrel) if os.path.exists(os.path.join(os.path.dirname(tavrel), "municipio.res"))
+                else os.path.join(raiz, "dados"), os.path.join(trabalho, "entrada"),
+                ignore=lambda pasta, nomes: [n for n in nomes if n != "municipio.res"])
+lista = os.path.join(trabalho, "entrada", "municipio.res")
+antes = le(lista)
+codigo, _, erro = roda("chamadas", copia, "--entrada", os.path.join(trabalho, "entrada"), "-o", lista)
+confere(codigo == 2 and "lista de munic" in erro and le(lista) == antes, f"saída na lista: código {codigo}, erro {erro!r}")
+
 # The rectification: M020 says so, with the receipt; the file written is clean.
 recibo = "12.34.56.78.90.12.34.56.78.90-12"
 chamadas_ret = os.path.join(trabalho, "retificadora.chamadas.txt")
