@@ -31,6 +31,7 @@ Argumentos Le_Argumentos(int argc, char** argv, int primeiro, std::span<const Op
         const Opcao* opcao = nullptr;
         for (const Opcao& o : opcoes) {
             if (nome.size() == o.nome.size() + 2 && nome.starts_with("--") && nome.substr(2) == o.nome) opcao = &o;
+            if (!o.curto.empty() && argumento == o.curto) opcao = &o;
         }
         if (opcao == nullptr) {
             erro("opção desconhecida: " + std::string(nome));

@@ -13,6 +13,7 @@ namespace tavrel::cli {
 struct Opcao {
     std::string_view nome;   // without the leading "--"
     std::string_view valor;  // what its value is, for a message ("um diretório"); empty: a flag
+    std::string_view curto = {};  // its one-letter spelling ("-o"), if it has one: -o VALOR
 };
 
 struct Argumentos {

@@ -1,5 +1,6 @@
 // tavrel: writes a SPED FCONT file from a text file of register calls, for users who have the data
 // but no host program of their own, and for batch use.
+#include "chamadas.h"
 #include "exemplo_grande.h"
 #include "ferramentas.h"
 #include "gerar.h"
@@ -10,6 +11,7 @@
 
 #include <Tavrel.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdint>
@@ -43,6 +45,21 @@ constexpr std::string_view Uso_Gerar =
     "      dos arquivos de saída, ou --saida não aceita arquivos novos (a mensagem diz por quê, e\n"
     "      nenhuma chamada é feita); 3 um arquivo de saída não pôde ser gravado (disco cheio, sem\n"
     "      permissão).\n";
+constexpr std::string_view Uso_Chamadas =
+    "  tavrel chamadas FCONT [-o CHAMADAS] [--retificadora RECIBO] [--entrada DIR]\n"
+    "      Lê um arquivo FCONT pronto (deste ou de outro programa; - lê a entrada padrão) e escreve o\n"
+    "      arquivo de chamadas que tavrel gerar transforma nele de novo: para um arquivo desta\n"
+    "      biblioteca, o mesmo SPEDFCONT.txt byte a byte. Datas regionais saem DD/MM/AAAA; o bloco 9 e\n"
+    "      os X990 saem como chamadas sem argumentos, que a biblioteca recalcula; comentários (#)\n"
+    "      dizem o que cada bloco traz. -o (--saida) grava em CHAMADAS, nunca no arquivo lido (padrão:\n"
+    "      a saída padrão). --retificadora põe TIPO_ESCRIT 1 e NRO_REC_ANTERIOR RECIBO no M020.\n"
+    "      O erro padrão nomeia cada linha que não é um registro (ARQUIVO:LINHA: e por quê; a linha\n"
+    "      fica de fora) e cada campo que o gravador recusará ou mudará (ARQUIVO:LINHA: campo NOME:\n"
+    "      o que ele fará). --entrada é o diretório de municipio.res (padrão: como em gerar).\n"
+    "      Código de saída: 0 cada linha virou uma chamada que o gravador aceita como está; 1 linha\n"
+    "      não convertida ou campo recusado ou mudado; 2 arquivo ilegível, primeira linha que não é\n"
+    "      |0000|LALU|, saída que é o arquivo lido ou não pôde ser gravada, RECIBO que o M020 não\n"
+    "      guarda ou arquivo sem M020 com --retificadora.\n";
 constexpr std::string_view Uso_Leiaute =
     "  tavrel leiaute [CODIGO]\n"
     "      Mostra os campos do registro CODIGO (número na linha, nome no leiaute, natureza,\n"
@@ -76,7 +93,7 @@ constexpr std::string_view Uso_Versao =
 
 void Mostra_Uso(std::FILE* destino, std::string_view comando = {}) {
     std::fputs("Uso:\n", destino);
-    for (const std::string_view uso : {Uso_Gerar, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
+    for (const std::string_view uso : {Uso_Gerar, Uso_Chamadas, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
         if (comando.empty() || uso.starts_with("  tavrel " + std::string(comando) + " "))
             std::fwrite(uso.data(), 1, uso.size(), destino);
     }
@@ -91,7 +108,7 @@ int Erro_De_Uso(std::string_view comando, const std::string& problema) {
     std::fprintf(stderr, "tavrel: %s\n", problema.c_str());
     const std::string prefixo = comando.empty() ? "  tavrel " : "  tavrel " + std::string(comando) + " ";
     bool primeira = true;
-    for (const std::string_view uso : {Uso_Gerar, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
+    for (const std::string_view uso : {Uso_Gerar, Uso_Chamadas, Uso_Leiaute, Uso_Verificar, Uso_Exemplo_Grande, Uso_Versao}) {
         if (!uso.starts_with(prefixo)) continue;
         const std::string_view sinopse = uso.substr(2, uso.find('\n') - 2);
         std::fprintf(stderr, "%s%.*s\n", primeira ? "Uso: " : "     ", static_cast<int>(sinopse.size()), sinopse.data());
@@ -135,6 +152,27 @@ int Comando_Gerar(const Argumentos& argumentos, const char* programa) {
     }
     opcoes.chamadas = argumentos.operandos[0];
     return Gerar(opcoes);
+}
+
+int Comando_Chamadas(const Argumentos& argumentos, const char* programa) {
+    Opcoes_Chamadas opcoes;
+    opcoes.entrada = Diretorio_Dos_Municipios(programa);
+    for (const auto& [nome, valor] : argumentos.opcoes) {
+        if (nome == "saida") {
+            opcoes.saida = valor;
+        } else if (nome == "entrada") {
+            opcoes.entrada = valor;
+        } else {
+            opcoes.retifica = true;
+            opcoes.recibo = valor;
+        }
+    }
+    if (argumentos.operandos.empty()) throw Uso_Errado{"falta o arquivo FCONT"};
+    if (argumentos.operandos.size() > 1) throw Uso_Errado{"mais de um arquivo: " + std::string(argumentos.operandos[1])};
+    if (opcoes.saida.empty() && std::ranges::any_of(argumentos.opcoes, [](const auto& o) { return o.first == "saida"; }))
+        throw Uso_Errado{"-o recebe o nome de um arquivo"};
+    opcoes.arquivo = argumentos.operandos[0];
+    return Chamadas(opcoes);
 }
 
 int Comando_Verificar(const Argumentos& argumentos, const char* programa) {
@@ -210,6 +248,8 @@ int Comando_Leiaute(const Argumentos& argumentos, const char*) {
 
 constexpr Opcao Opcoes_Gerar_[] = {{"saida", "um diretório"}, {"entrada", "um diretório"},
                                    {"codificacao", "windows-1252 ou utf-8"}};
+constexpr Opcao Opcoes_Chamadas_[] = {{"saida", "um arquivo", "-o"}, {"entrada", "um diretório"},
+                                      {"retificadora", "o número do recibo da escrituração retificada"}};
 constexpr Opcao Opcoes_Verificar_[] = {{"entrada", "um diretório"}, {"json", ""}, {"regras", ""},
                                        {"sem", "um ou mais nomes de regra, separados por vírgula"}};
 
@@ -220,6 +260,7 @@ struct Comando {
 };
 constexpr Comando Comandos[] = {
     {"gerar", Opcoes_Gerar_, Comando_Gerar},
+    {"chamadas", Opcoes_Chamadas_, Comando_Chamadas},
     {"leiaute", {}, Comando_Leiaute},
     {"exemplo-grande", {}, Comando_Exemplo_Grande},
     {"verificar", Opcoes_Verificar_, Comando_Verificar},

@@ -101,6 +101,13 @@ leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* p
     });
 }
 
+bool Le_Municipios(const std::string& diretorio, std::vector<std::string>& codigos) {
+    std::string conteudo;
+    if (!plataforma::Le_Arquivo(diretorio + plataforma::Separador_Caminho + "municipio.res", conteudo)) return false;
+    codigos = Codigos_Municipios(conteudo);
+    return true;
+}
+
 bool Aberto_No_Caminho(std::intptr_t aberto, const std::string& caminho) {
     return plataforma::Aberto_No_Caminho(aberto, caminho);
 }

@@ -4,7 +4,8 @@
 // same on every machine and which reports what a run wrote, and the headers it includes are the
 // parts of the library a tool reads as they are: the register rows (for `tavrel leiaute`), the
 // checker with its options, inputs and report forms (for `tavrel verificar`), the reader of files
-// line by line with the rows' profiles (leitura/leitor.h, the checker's own), and the reading of
+// line by line with the rows' profiles (leitura/leitor.h, the checker's own), the turning of a read
+// FCONT file back into its calls (leitura/chamadas.h, for `tavrel chamadas`), and the reading of
 // 8-bit text as Windows-1252. Like the exports, each function here takes the library's lock where it
 // touches the run, and lets no exception out.
 #pragma once
@@ -13,8 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "escrita/leiautes.h"
+#include "leitura/chamadas.h"
 #include "leitura/leitor.h"
 #include "verificacao.h"
 #include "verificacao/entradas.h"
@@ -71,6 +74,10 @@ template <typename F>
 leitura::Leitura Le_Caminho(const std::string& caminho, const leitura::Perfis* perfis, F&& cada) {
     return Le_Caminho(caminho, perfis, leitura::Chama<std::remove_reference_t<F>>, leitura::Contexto(cada));
 }
+
+// The codes of the municipality list municipio.res in diretorio, as the writer judges COD_MUN by
+// them; false when the list cannot be read.
+bool Le_Municipios(const std::string& diretorio, std::vector<std::string>& codigos);
 
 // True when the open file (a descriptor on POSIX, a HANDLE on Windows) and the file at the path are
 // one and the same.

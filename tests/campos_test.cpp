@@ -77,6 +77,28 @@ TEST_F(Formatacao, FiltraCortaEEcoa) {
     }
 }
 
+// Escrito_Como_Esta answers, without building the field, whether Formata_Campo writes the text as it
+// is: the two agree on every case of the table above, on each single byte in both formats, and on
+// texts around the size and past a word of eight bytes.
+TEST_F(Formatacao, EscritoComoEstaConcordaComAFormatacao) {
+    std::vector<std::pair<std::string, int>> textos = {{"", 1}, {"", 0}, {"abc", 0}, {"12345678", 8},
+                                                       {"123456789", 8}, {"abcdefgh!", 255}, {"abcdefghij|k", 255},
+                                                       {" abc", 255}, {"abc ", 255}, {"1,5", 19}};
+    for (int b = 0; b < 256; ++b) {
+        textos.push_back({std::string(1, static_cast<char>(b)), 4});
+        textos.push_back({"abcdefghij" + std::string(1, static_cast<char>(b)), 40});
+    }
+    for (const auto& [texto, tamanho] : textos) {
+        for (const Formato formato : {Formato::Alfanumerico, Formato::Numerico}) {
+            SCOPED_TRACE(texto + " " + std::to_string(tamanho));
+            std::string escrito;
+            Formata_Campo(texto, formato, tamanho, Rotulo{"L"}, escrito, Notas());
+            const bool igual = tamanho > 0 && escrito == texto + "|";
+            EXPECT_EQ(Escrito_Como_Esta(texto, formato, tamanho), igual);
+        }
+    }
+}
+
 TEST_F(Formatacao, TamanhoZeroEsvaziaSemEcoNemSeparador) {
     std::string campo = "qualquer";
     Formata_Alfanumerico(campo, 0, "L", Notas());

@@ -139,6 +139,17 @@ std::string Python() {
         }
         s << (campos.empty() ? "" : "    ") << "),\n";
     }
+    s << "}\n"
+      << "\n# Each register's fields in a line of the file, after REG: (layout name, kind), the fixed field and\n"
+      << "# the computed ones included, kinds as the rows give them (Texto, Inteiro, Valor, Data, Indicador).\n"
+      << "# tavrel.ler reads a finished file by it.\nLINHAS = {\n";
+    for (const tavrel::Leiaute* l : tavrel::leiautes::Todos()) {
+        s << "    \"" << l->codigo << "\": (\n";
+        if (!l->constante.empty()) s << "        (\"" << l->nome_constante << "\", \"Indicador\"),\n";
+        for (const tavrel::Campo& c : l->campos)
+            s << "        (\"" << c.nome << "\", \"" << tavrel::Nome_Natureza(c.natureza) << "\"),\n";
+        s << "    ),\n";
+    }
     s << "}\n";
     return s.str();
 }

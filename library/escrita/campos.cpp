@@ -82,6 +82,17 @@ std::string Filtra_Numerico(std::string_view texto) {
     return r;
 }
 
+bool Escrito_Como_Esta(std::string_view recebido, Formato formato, int tamanho) {
+    if (tamanho <= 0 || recebido.size() > static_cast<size_t>(tamanho)) return false;
+    const char* p = recebido.data();
+    const char* const fim = p + recebido.size();
+    if (formato == Formato::Numerico) return std::all_of(p, fim, Caractere_Numerico);
+    if (p < fim && Caractere_Branco(*p)) return false;
+    std::uint64_t palavra;
+    while (fim - p >= 8 && (std::memcpy(&palavra, p, 8), Palavra_Alfanumerica(palavra))) p += 8;
+    return std::all_of(p, fim, Caractere_Alfanumerico);
+}
+
 void Acrescenta_Eco(Lista& destino, Rotulo rotulo, std::string_view recebido, std::string_view formatado) {
     // Sized once and copied piece by piece: a refused register writes one such line per field.
     const size_t largura = Largura(rotulo);

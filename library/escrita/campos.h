@@ -69,6 +69,10 @@ enum class Eco : std::uint8_t { Agora, Adiada };
 bool Formata_Campo(std::string_view recebido, Formato formato, int tamanho, Rotulo rotulo, std::string& destino,
                    Anotacoes anotacoes, Eco eco = Eco::Agora);
 
+// True when Formata_Campo writes the received text as it is: within the size, nothing its filter
+// drops, no leading blank in an alphanumeric field. The common case, told without building the field.
+bool Escrito_Como_Esta(std::string_view recebido, Formato formato, int tamanho);
+
 // The echo line of a field: a tab, the padded label, a tab, the value received, " -> ", the field.
 void Acrescenta_Eco(Lista& eco, Rotulo rotulo, std::string_view recebido, std::string_view formatado);
 

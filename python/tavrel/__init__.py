@@ -32,7 +32,7 @@ __version__ = "1.0.0"
 __all__ = [
     "Erro", "TextoInvalido", "Recusado", "InicioRecusado", "ExecucaoAtiva", "InicioFalhou", "Execucao",
     "EXPORTACOES", "CAMPOS", "Define_Exibidor_Mensagem", "abre_relatorio",
-    "Texto", "Valor", "Data", "Pasta",
+    "Texto", "Valor", "Data", "Pasta", "ler", "Leitura", "Registro", "LINHAS",
 ]
 
 # Every export of Tavrel.h and each writer's fields, generated from the library's export list and
@@ -40,6 +40,10 @@ __all__ = [
 from ._exportacoes import CAMPOS, EXPORTACOES  # noqa: E402
 
 from ._tipos import Data, Pasta, Texto, Valor  # noqa: E402
+
+# Reading a finished file back into typed records, by the same generated rows.
+from ._exportacoes import LINHAS  # noqa: E402
+from ._leitura import Leitura, Registro, ler  # noqa: E402
 
 if TYPE_CHECKING:
     # The writers and validators as a type checker sees them; made below from EXPORTACOES.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer programs (clang, AddressSanitizer, UndefinedBehaviorSanitizer) and runs each
 # on its corpus, shut in a scratch root, sharing the time given: the exports' calls (tavrel_fuzz,
-# corpus/) and the checker of finished files (tavrel_fuzz_verificacao, corpus_verificacao/), half
-# each. Any finding fails: the input is shown and kept in build-fuzz/achados/.
+# corpus/), the checker of finished files (tavrel_fuzz_verificacao, corpus_verificacao/) and the
+# reading of finished files back into calls (tavrel_fuzz_leitura, corpus_leitura/), a third each. Any finding fails: the input is shown and kept in build-fuzz/achados/.
 #   bash tests/fuzz/executa.sh [SEGUNDOS]      (default 120, in all)
 set -euo pipefail
 raiz="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -10,7 +10,7 @@ segundos="${1:-120}"
 build="$raiz/build-fuzz"
 
 CC=clang CXX=clang++ cmake -S "$raiz" -B "$build" -DTAVREL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tavrel_fuzz tavrel_fuzz_verificacao
+cmake --build "$build" -j"$(nproc)" --target tavrel_fuzz tavrel_fuzz_verificacao tavrel_fuzz_leitura
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -56,7 +56,8 @@ alvo() {
   grep -E '^(#[0-9]+ +DONE|Done |stat::)' "$registro" || tail -n 5 "$registro"
 }
 
-metade=$((segundos / 2))
-alvo tavrel_fuzz "$raiz/tests/fuzz/corpus" "$build/raiz" "$((segundos - metade))" -dict=/registros.dict
-alvo tavrel_fuzz_verificacao "$raiz/tests/fuzz/corpus_verificacao" "$build/raiz_verificacao" "$metade" -dict=/registros.dict
+terco=$((segundos / 3))
+alvo tavrel_fuzz "$raiz/tests/fuzz/corpus" "$build/raiz" "$((segundos - 2 * terco))" -dict=/registros.dict
+alvo tavrel_fuzz_verificacao "$raiz/tests/fuzz/corpus_verificacao" "$build/raiz_verificacao" "$terco" -dict=/registros.dict
+alvo tavrel_fuzz_leitura "$raiz/tests/fuzz/corpus_leitura" "$build/raiz_leitura" "$terco" -dict=/registros.dict
 echo "fuzzing: ${segundos}s sem achados"
