@@ -111,9 +111,11 @@ void Finaliza_SPEDFCONT() noexcept {
             Gera_Estatisticas();
         } catch (...) {
         }
-        Fecha_Saidas();
+        // Per call again before the files are let go: a presenter that writes from a message of
+        // the closing opens and closes its own file, and leaves no file held open after the run.
         e.Continuo = false;
         e.Continuo_Pedido = false;
+        Fecha_Saidas();
         Libera(e.Lista_Erros);
         Libera(e.Lista_Log);
         Libera(e.Lista_Observacoes);
