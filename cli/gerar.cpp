@@ -288,6 +288,7 @@ int Gerar(const Opcoes_Gerar& opcoes) {
 
     mensagens = Mensagens{};
     Define_Exibidor_Mensagem(Exibe_Mensagem);
+    Define_Modo_Continuo(opcoes.por_chamada ? 0 : 1);
     if (Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()) != 0) {
         Define_Exibidor_Mensagem(nullptr);
         return Falha("a biblioteca recusou o início da geração");

@@ -13,6 +13,10 @@ struct Opcoes_Gerar {
     std::filesystem::path saida;     // where SPEDFCONT.txt, erro.txt and log.txt go
     std::filesystem::path entrada;   // where municipio.res is read from
     Codificacao codificacao = Codificacao::Windows_1252;
+    // Nobody reads the files between two calls of this host, so its run holds them open
+    // (Define_Modo_Continuo); --por-chamada gives back the library's default, a file opened and
+    // closed by every call.
+    bool por_chamada = false;
 };
 
 // Exit codes of the program.

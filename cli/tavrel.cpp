@@ -26,7 +26,7 @@ using namespace tavrel::cli;
 
 // Each command's usage, shown by `tavrel COMANDO --help`; `tavrel --help` shows them all.
 constexpr std::string_view Uso_Gerar =
-    "  tavrel gerar CHAMADAS [--saida DIR] [--entrada DIR] [--codificacao windows-1252|utf-8]\n"
+    "  tavrel gerar CHAMADAS [--saida DIR] [--entrada DIR] [--codificacao windows-1252|utf-8] [--por-chamada]\n"
     "      Lê CHAMADAS (texto Windows-1252, uma chamada por linha: |CODIGO|arg1|arg2|...|, com os\n"
     "      argumentos na ordem da função RegistroCODIGO; linhas vazias e iniciadas por # são\n"
     "      ignoradas; - lê a entrada padrão) e grava SPEDFCONT.txt, erro.txt e log.txt em --saida\n"
@@ -36,6 +36,9 @@ constexpr std::string_view Uso_Gerar =
     "      --codificacao utf-8 converte CHAMADAS de UTF-8 para Windows-1252 (uma linha com um\n"
     "      caractere que o Windows-1252 não tem é ignorada); sem ela, um CHAMADAS cujos bytes não\n"
     "      ASCII formam UTF-8 válido ganha um aviso.\n"
+    "      Os três arquivos ficam abertos do primeiro registro ao fim da geração (outros programas\n"
+    "      podem lê-los enquanto isso); --por-chamada os abre e fecha a cada chamada, como a\n"
+    "      biblioteca faz por padrão: o mesmo conteúdo, mais devagar.\n"
     "      O erro padrão nomeia cada chamada recusada (CHAMADAS:LINHA: REGISTRO recusado: e os\n"
     "      motivos) e cada linha ignorada, 20 ao todo; as demais são contadas. Um CHAMADAS sem\n"
     "      nenhuma chamada (vazio, ou só linhas vazias e comentários) não inicia a geração: os\n"
@@ -136,6 +139,8 @@ int Comando_Gerar(const Argumentos& argumentos, const char* programa) {
             opcoes.saida = valor;
         } else if (nome == "entrada") {
             opcoes.entrada = valor;
+        } else if (nome == "por-chamada") {
+            opcoes.por_chamada = true;
         } else if (valor == "utf-8" || valor == "UTF-8" || valor == "utf8") {  // --codificacao
             opcoes.codificacao = Codificacao::UTF8;
         } else if (valor == "windows-1252" || valor == "WINDOWS-1252" || valor == "cp1252") {
@@ -247,7 +252,7 @@ int Comando_Leiaute(const Argumentos& argumentos, const char*) {
 }
 
 constexpr Opcao Opcoes_Gerar_[] = {{"saida", "um diretório"}, {"entrada", "um diretório"},
-                                   {"codificacao", "windows-1252 ou utf-8"}};
+                                   {"codificacao", "windows-1252 ou utf-8"}, {"por-chamada", ""}};
 constexpr Opcao Opcoes_Chamadas_[] = {{"saida", "um arquivo", "-o"}, {"entrada", "um diretório"},
                                       {"retificadora", "o número do recibo da escrituração retificada"}};
 constexpr Opcao Opcoes_Verificar_[] = {{"entrada", "um diretório"}, {"json", ""}, {"regras", ""},

@@ -63,6 +63,20 @@ TAVREL_API void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha);
 /* Kept until replaced; a null presenter restores the default (standard error on Linux, a message box
  * on Windows). */
 TAVREL_API void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor);
+/* The mode of the next run, called before Inicia_SPEDFCONT. By default (continuo 0) every call opens
+ * the output file, appends its lines and closes it again, so that nothing is held open between two
+ * calls. With continuo nonzero the run that the next Inicia_SPEDFCONT starts is continuous: each
+ * output file stays open from its first line until Finaliza_SPEDFCONT, which is much faster for a
+ * host that writes many lines. Everything else is the same: the bytes written, the counts, the
+ * messages, what a refused or failed call answers; each call still makes one write of its whole
+ * lines, so they are in the file when the call returns, and other programs may read the files
+ * during the run (on Windows they cannot write, delete or rename them until the run ends). A file
+ * that another program deletes or replaces during the run is reported when the run ends, as a failed
+ * write of that file, with its own message ("Arquivo apagado ou substitu\xEDdo por outro programa
+ * durante a gera\xE7\xE3o: " in Windows-1252, and the path).
+ * The choice holds for that one run: after Finaliza_SPEDFCONT the library is per call again.
+ * Answers 0 when taken, -1 when a run is active (its mode stays as it started). */
+TAVREL_API int TAVREL_CALL Define_Modo_Continuo(int continuo);
 
 /* Register writers. The comment above each lists its parameters in order, named after the layout's
  * fields in lower case, with the kind and size that `tavrel leiaute CODIGO` shows:

@@ -67,6 +67,9 @@ void TAVREL_CALL Trata_SPEDFCONT(Tavrel_Texto linha) {
 void TAVREL_CALL Define_Exibidor_Mensagem(Tavrel_Exibidor_Mensagem exibidor) {
     Protegido(0, [&] { return plataforma::Define_Exibidor(exibidor), 0; });
 }
+int TAVREL_CALL Define_Modo_Continuo(int continuo) {
+    return Protegido(-1, [&] { return tavrel::Define_Modo_Continuo(continuo != 0); });
+}
 
 // ---- Register writers and validators, expanded from the list ------------------------------------
 // A writer's parameters are a1..aN, N taken from the list; a count that disagreed with the header's

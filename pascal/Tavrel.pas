@@ -44,6 +44,9 @@ procedure Trata_SPEDFCONT(linha: Tavrel_Texto);
 procedure Define_Exibidor_Mensagem(exibidor: Tavrel_Exibidor_Mensagem);
   {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
 
+function Define_Modo_Continuo(continuo: Tavrel_Inteiro): Tavrel_Inteiro;
+  {$IFDEF TAVREL_STDCALL}stdcall{$ELSE}cdecl{$ENDIF}; external Tavrel_Biblioteca;
+
 { dt_ini Data regional, dt_fin Data regional, nome Texto 255, cnpj Inteiro 14, uf Indicador 2,
   ie Texto 255, cod_mun Inteiro 7, im Texto 255, ind_sit_esp Indicador 1,
   ind_ini_per Indicador 1. }

@@ -62,6 +62,7 @@ class Execucao_Teste : public ::testing::Test {
 protected:
     std::filesystem::path saida;
     std::filesystem::path entrada;
+    bool continuo = false;  // the mode Inicia asks for its run
 
     void SetUp() override {
         ::Finaliza_SPEDFCONT();
@@ -84,10 +85,26 @@ protected:
         ::Define_Exibidor_Mensagem(nullptr);
     }
 
-    int Inicia() { return ::Inicia_SPEDFCONT(saida.c_str(), entrada.c_str()); }
+    int Inicia() {
+        if (continuo) ::Define_Modo_Continuo(1);
+        return ::Inicia_SPEDFCONT(saida.c_str(), entrada.c_str());
+    }
     std::string Arquivo(const char* nome) const { return Le(saida / nome); }
     bool Existe(const char* nome) const { return std::filesystem::exists(saida / nome); }
 };
+
+// The two modes of a run, for suites that run in both: per call (false) and continuous (true).
+class Nos_Dois_Modos : public Execucao_Teste, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        Execucao_Teste::SetUp();
+        continuo = GetParam();
+    }
+};
+
+inline std::string Nome_Do_Modo(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Continuo" : "PorChamada";
+}
 
 // The worked example of a whole file: every block, 22 register calls, 40 lines when all is written.
 // Answers without allocating, so that it can run while allocations are made to fail.

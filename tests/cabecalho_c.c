@@ -36,8 +36,10 @@ int main(int argc, char **argv) {
     CONFERE(strcmp(Tavrel_Versao(), TAVREL_VERSAO) == 0);
     CONFERE(Ultima_Recusa(NULL, 0) == 0); /* no run */
     CONFERE(RegistroI001("0") == -1 && mensagens == 1);
+    CONFERE(Define_Modo_Continuo(1) == 0); /* this host's run holds its files open */
     iniciou = Inicia_SPEDFCONT(argv[1], argv[2]) == 0;
     CONFERE(iniciou);
+    CONFERE(Define_Modo_Continuo(0) == (iniciou ? -1 : 0));
     /* The directory may not exist yet: the start then fails with a message, and the rest still runs. */
 
     CONFERE(Registro0000("01/01/2011", "31/12/2011", "Nome", e, "BA", e, "2927408", e, "1", "1") == 0 || mensagens > 1);

@@ -8,8 +8,10 @@ namespace tavrel::teste {
 namespace {
 
 class Concorrencia : public Execucao_Teste {};
+// The run's files held open (the continuous mode) are shared by the threads as well.
+class Concorrencia_Nos_Modos : public Nos_Dois_Modos {};
 
-TEST_F(Concorrencia, DuasThreadsEscrevendoNaMesmaExecucao) {
+TEST_P(Concorrencia_Nos_Modos, DuasThreadsEscrevendoNaMesmaExecucao) {
     ASSERT_EQ(Inicia(), 0);
     constexpr int Por_Thread = 1500;
     // Each thread its own line, one with an observation (a field cut to size) and one refused, so
@@ -58,6 +60,8 @@ TEST_F(Concorrencia, DuasThreadsEscrevendoNaMesmaExecucao) {
     EXPECT_EQ(blocos, 3u * Por_Thread) << "one block per refused register and per cut field";
     EXPECT_TRUE(Mensagens.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, Concorrencia_Nos_Modos, ::testing::Bool(), Nome_Do_Modo);
 
 // A presenter may call back into the library from the message it is given, on the same thread.
 void TAVREL_CALL Exibidor_Que_Chama_A_Biblioteca(const char* texto) {

@@ -1,5 +1,6 @@
 // Failures of the file system in the middle of a run: whatever fails, the output files hold whole
-// lines only, and the counters agree with what the files hold.
+// lines only, and the counters agree with what the files hold. In both modes, per call and
+// continuous, but for what only one of them does: a close after every write, or one at the end.
 #include "apoio.h"
 #include "arquivos_inteiros.h"
 #include "falhas.h"
@@ -7,12 +8,22 @@
 namespace tavrel::teste {
 namespace {
 
-class Falhas : public Execucao_Teste {
+template <typename Base>
+class Com_Falhas : public Base {
 protected:
     const Info_Registro& Slot(const char* codigo) const { return Tabela_Registros[Indice_Registro(codigo)]; }
     void Esvazia_Saida() {
-        std::filesystem::remove_all(saida);
-        std::filesystem::create_directories(saida);
+        std::filesystem::remove_all(this->saida);
+        std::filesystem::create_directories(this->saida);
+    }
+};
+using Falhas = Com_Falhas<Nos_Dois_Modos>;
+using Falhas_Por_Chamada = Com_Falhas<Execucao_Teste>;
+class Falhas_Continuo : public Com_Falhas<Execucao_Teste> {
+protected:
+    void SetUp() override {
+        Com_Falhas<Execucao_Teste>::SetUp();
+        continuo = true;
     }
 };
 
@@ -27,8 +38,9 @@ bool Inicio_Falha(Chamada chamada, int ordem, bool persistente) {
 
 // Every open, write and close of the worked example fails in turn, once or from then on, with a
 // write that stops halfway or not: the run ends, its files are whole and agree with the counts,
-// and the next run starts, unless the folder takes no new file at its start.
-TEST_F(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
+// and the next run starts, unless the folder takes no new file at its start. A continuous run opens
+// and closes each file once, so it has fewer opens and closes to fail.
+TEST_P(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
     int feitas[3] = {};
     {
         const Falhas_Injetadas sem_falha(Falha{});
@@ -79,12 +91,14 @@ TEST_F(Falhas, CadaChamadaDoSistemaFalhaPorSuaVez) {
             }
         }
     }
-    EXPECT_GE(casos, 12 * 24);
+    // Per call, some 24 of each kind; continuous, 24 writes but 5 opens and closes (the start's
+    // probe and the three files, and one more).
+    EXPECT_GE(casos, continuo ? 6 * 24 + 6 * 5 : 12 * 24);
 }
 
 // A disk that fills up halfway through a line: the part written goes, and the next line, once there
 // is room again, starts a line of its own.
-TEST_F(Falhas, LinhaCurtaNaoFicaPelaMetade) {
+TEST_P(Falhas, LinhaCurtaNaoFicaPelaMetade) {
     ASSERT_EQ(Inicia(), 0);
     EXPECT_EQ(::RegistroI001("0"), 0);
     {
@@ -116,7 +130,7 @@ TEST_F(Falhas, LinhaCurtaNaoFicaPelaMetade) {
 }
 
 // A close that fails after the whole line went in: the line goes too, as the register is refused.
-TEST_F(Falhas, FechamentoQueFalhaTiraALinha) {
+TEST_F(Falhas_Por_Chamada, FechamentoQueFalhaTiraALinha) {
     ASSERT_EQ(Inicia(), 0);
     EXPECT_EQ(::RegistroI001("0"), 0);
     {
@@ -131,14 +145,35 @@ TEST_F(Falhas, FechamentoQueFalhaTiraALinha) {
     EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I001|0|", "|I990|2|", "|9999|3|"}));
 }
 
-// The 9900 set is written whole or not at all, whichever of its lines the disk refuses.
-TEST_F(Falhas, Registro9900TudoOuNada) {
-    const Falha falhas[] = {
+// A continuous run closes its files only at its end: a close the system reports failed then is
+// reported as a failed write of that file, and the lines, which went in, stay and are counted.
+TEST_F(Falhas_Continuo, FechamentoQueFalhaNoFimEAvisado) {
+    ASSERT_EQ(Inicia(), 0);
+    EXPECT_EQ(::RegistroI001("0"), 0);
+    EXPECT_EQ(::RegistroI050("01012010", "01", "S", "1", "1", "", "Ativo"), 0);
+    {
+        const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Fecha, .ordem = 1, .erro = EIO});
+        ::Finaliza_SPEDFCONT();  // log.txt is written first, and SPEDFCONT.txt is closed first
+    }
+    EXPECT_FALSE(Execucao.Iniciado);
+    EXPECT_EQ(Mensagens, std::vector<std::string>{"Erro ao tentar escrever no arquivo " + (saida / "SPEDFCONT.txt").string()});
+    EXPECT_EQ(Execucao.Falhas_Escrita, (std::array<std::int64_t, 3>{1, 0, 0}));
+    EXPECT_EQ(Arquivo("SPEDFCONT.txt"), Linhas({"|I001|0|", "|I050|01012010|01|S|1|1||Ativo|"}));
+    EXPECT_EQ(Slot("I050").Qtd_Gravados, 1);
+    EXPECT_EQ(Inicia(), 0);
+}
+
+// The 9900 set is written whole or not at all, whichever of its lines the disk refuses. A
+// continuous run has no open or close of its own around the set, which only a write can fail.
+TEST_P(Falhas, Registro9900TudoOuNada) {
+    std::vector<Falha> falhas = {
         {.chamada = Chamada::Escreve, .ordem = 1, .persistente = true, .curta = true},
         {.chamada = Chamada::Escreve, .ordem = 1, .erro = EIO},
-        {.chamada = Chamada::Fecha, .ordem = 1, .erro = EIO},
-        {.chamada = Chamada::Abre, .ordem = 1},
     };
+    if (!continuo) {
+        falhas.push_back({.chamada = Chamada::Fecha, .ordem = 1, .erro = EIO});
+        falhas.push_back({.chamada = Chamada::Abre, .ordem = 1});
+    }
     for (const Falha& falha : falhas) {
         ::Finaliza_SPEDFCONT();
         Esvazia_Saida();
@@ -162,7 +197,7 @@ TEST_F(Falhas, Registro9900TudoOuNada) {
 }
 
 // An I050 whose line did not reach the file makes no I051 required.
-TEST_F(Falhas, I050NaoGravadoNaoExigeI051) {
+TEST_P(Falhas, I050NaoGravadoNaoExigeI051) {
     ASSERT_EQ(Inicia(), 0);
     {
         const Falhas_Injetadas falhas(Falha{.chamada = Chamada::Escreve, .ordem = 1, .erro = ENOSPC});
@@ -175,7 +210,7 @@ TEST_F(Falhas, I050NaoGravadoNaoExigeI051) {
 }
 
 // Statistics that cannot be written still end the run, and the host can start the next one.
-TEST_F(Falhas, FinalizaSemLogEncerraAExecucao) {
+TEST_P(Falhas, FinalizaSemLogEncerraAExecucao) {
     ASSERT_EQ(Inicia(), 0);
     EXPECT_EQ(::RegistroI001("0"), 0);
     {
@@ -187,6 +222,8 @@ TEST_F(Falhas, FinalizaSemLogEncerraAExecucao) {
     EXPECT_EQ(Mensagens, std::vector<std::string>{"Erro ao tentar escrever no arquivo " + (saida / "log.txt").string()});
     EXPECT_EQ(Inicia(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, Falhas, ::testing::Bool(), Nome_Do_Modo);
 
 }  // namespace
 }  // namespace tavrel::teste

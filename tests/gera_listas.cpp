@@ -204,7 +204,7 @@ bool Reservada_Pascal(const std::string& nome) {
 
 std::string Tipo_Pascal(const std::string& parametro) {
     if (parametro == "exibidor") return "Tavrel_Exibidor_Mensagem";
-    if (parametro == "tamanho") return "Tavrel_Inteiro";
+    if (parametro == "tamanho" || parametro == "continuo") return "Tavrel_Inteiro";
     if (parametro == "buffer") return "PAnsiChar";  // written by the library: not a Tavrel_Texto
     return "Tavrel_Texto";
 }

@@ -41,9 +41,10 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 namespace tavrel::teste {
 namespace {
 
-class Memoria_Esgotada : public Execucao_Teste {};
+// In both modes: a continuous run's files stay open across the failure.
+class Memoria_Esgotada : public Nos_Dois_Modos {};
 
-TEST_F(Memoria_Esgotada, CadaAlocacaoFalhaPorSuaVez) {
+TEST_P(Memoria_Esgotada, CadaAlocacaoFalhaPorSuaVez) {
     // The same run twice first, so that the counted one finds the library warm as a host's would.
     long alocacoes = 0;
     for (int i = 0; i < 2; ++i) {
@@ -84,6 +85,8 @@ TEST_F(Memoria_Esgotada, CadaAlocacaoFalhaPorSuaVez) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modos, Memoria_Esgotada, ::testing::Bool(), Nome_Do_Modo);
 
 }  // namespace
 }  // namespace tavrel::teste

@@ -258,19 +258,25 @@ compara() {
 cenario_win64() {
   local lado
   etapa "win64 sob o Wine, comparado com libTavrel.so"
-  for lado in linux windows americano; do mkdir -p "$trabalho/saida-$lado"/{exemplo,recusas,barra}; done
+  for lado in linux windows americano; do mkdir -p "$trabalho/saida-$lado"/{exemplo,exemplo_continuo,recusas,barra}; done
   executa_linux "$trabalho/saida-linux" || falha "o hospedeiro Linux encontrou diferenças"
   executa_win64 "$trabalho/saida-windows" || falha "o hospedeiro Windows encontrou diferenças"
   HOSPEDEIRO_LOCALE=en_US.UTF-8 executa_win64 "$trabalho/saida-americano" americano ||
     falha "o hospedeiro Windows com a configuração americana encontrou diferenças"
-  for execucao in exemplo recusas barra; do
+  for execucao in exemplo exemplo_continuo recusas barra; do
     compara "$execucao" Windows "$trabalho/saida-linux/$execucao" "$trabalho/saida-windows/$execucao"
   done
-  # The worked example is the complete forty-line file; the other runs leave all three files.
-  local exemplo="$trabalho/saida-windows/exemplo/SPEDFCONT.txt"
-  [ -e "$exemplo" ] && [ "$(wc -l <"$exemplo")" -eq 40 ] && [ "$(tail -n 1 "$exemplo")" = $'|9999|40|\r' ] ||
-    falha "exemplo/SPEDFCONT.txt não é o arquivo de 40 linhas terminado em |9999|40|"
-  [ ! -e "$trabalho/saida-windows/exemplo/erro.txt" ] || falha "o exemplo completo deixou erro.txt"
+  # The worked example is the complete forty-line file, per call and continuous alike (its files
+  # held open for the run); the other runs leave all three files.
+  local exemplo modo
+  for modo in exemplo exemplo_continuo; do
+    exemplo="$trabalho/saida-windows/$modo/SPEDFCONT.txt"
+    [ -e "$exemplo" ] && [ "$(wc -l <"$exemplo")" -eq 40 ] && [ "$(tail -n 1 "$exemplo")" = $'|9999|40|\r' ] ||
+      falha "$modo/SPEDFCONT.txt não é o arquivo de 40 linhas terminado em |9999|40|"
+    [ ! -e "$trabalho/saida-windows/$modo/erro.txt" ] || falha "o exemplo completo ($modo) deixou erro.txt"
+  done
+  cmp -s "$trabalho/saida-windows/exemplo/SPEDFCONT.txt" "$trabalho/saida-windows/exemplo_continuo/SPEDFCONT.txt" ||
+    falha "o exemplo contínuo difere do exemplo por chamada"
   for arquivo in recusas/SPEDFCONT.txt recusas/erro.txt recusas/log.txt barra/log.txt; do
     [ -s "$trabalho/saida-windows/$arquivo" ] || falha "$arquivo não foi escrito"
   done

@@ -23,6 +23,7 @@
 #   SAIDA          --saida to pass instead of DIRETORIO
 #   ENTRADA        --entrada to pass; absent: the program's default
 #   CODIFICACAO    --codificacao to pass
+#   POR_CHAMADA    when set, --por-chamada: the library's per-call mode rather than the continuous one
 #   FORMA          how the options are written: "igual" gives each as --nome=valor; "fim" puts them
 #                  first and ends them with "--" before the calls file, copied into DIRETORIO
 #                  under a name that begins with "-"
@@ -123,6 +124,9 @@ if(DEFINED ENTRADA)
 endif()
 if(DEFINED CODIFICACAO)
   list(APPEND argumentos --codificacao "${CODIFICACAO}")
+endif()
+if(DEFINED POR_CHAMADA)
+  list(APPEND argumentos --por-chamada)
 endif()
 if(FORMA STREQUAL "igual")
   string(REGEX REPLACE "(--[a-z]+);" "\\1=" argumentos "${argumentos}")

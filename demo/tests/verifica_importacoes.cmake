@@ -1,7 +1,7 @@
 # Checks how Demo_Tavrel binds the library: by name, at load time, completely, and only to the
 # exports it demonstrates. Every export of the library's list is imported except the three the
 # window has no button for and those that came after the window (the file checker, the refusal
-# reasons, the version text); nothing else is taken from the library.
+# reasons, the version text, the mode of a run); nothing else is taken from the library.
 #
 # cmake -DPROGRAMA=... -DBIBLIOTECA=... -DLISTA=... [-DNM=...] [-DREADELF=...] -P verifica_importacoes.cmake
 cmake_policy(VERSION 3.20)
@@ -19,7 +19,7 @@ if(NOT READELF)
 endif()
 
 set(SEM_BOTAO Trata_SPEDFCONT vIND_PER vTIPO_ESCRIT)
-set(POSTERIORES Verifica_Arquivo Ultima_Recusa Tavrel_Versao)
+set(POSTERIORES Verifica_Arquivo Ultima_Recusa Tavrel_Versao Define_Modo_Continuo)
 
 # The names of the export list (library/exportacoes.def): one "TAVREL_<KIND>(<name>, ..." line each.
 file(STRINGS "${LISTA}" linhas REGEX "^TAVREL_[A-Z]+\\(")
@@ -30,8 +30,8 @@ foreach(linha IN LISTS linhas)
 endforeach()
 list(REMOVE_DUPLICATES declarados)
 list(LENGTH declarados quantos_declarados)
-if(NOT quantos_declarados EQUAL 62)
-  message(FATAL_ERROR "expected 62 exports in the list, Define_Exibidor_Mensagem and Verifica_Arquivo among them, found ${quantos_declarados}")
+if(NOT quantos_declarados EQUAL 63)
+  message(FATAL_ERROR "expected 63 exports in the list, Define_Exibidor_Mensagem and Verifica_Arquivo among them, found ${quantos_declarados}")
 endif()
 set(esperados ${declarados})
 list(REMOVE_ITEM esperados ${SEM_BOTAO} ${POSTERIORES})

@@ -30,7 +30,18 @@ struct Estado_Execucao {
     // The writes of this run that failed, by file: SPEDFCONT.txt, erro.txt, log.txt (each failure
     // is also the presenter's message). They stay after the run ends, until the next start.
     std::array<std::int64_t, 3> Falhas_Escrita{};
+    // The continuous mode: asked for by the host before a start (Continuo_Pedido), it holds for the
+    // run that start begins (Continuo), whose three files then stay open in Abertos, in the order
+    // above, from their first line to the end of the run. The next run is per call again unless
+    // the host asks anew.
+    bool Continuo_Pedido = false;
+    bool Continuo = false;
+    std::array<std::intptr_t, 3> Abertos{plataforma::Aberto_Invalido, plataforma::Aberto_Invalido,
+                                         plataforma::Aberto_Invalido};
 };
+
+// The run's three output files, in the order of Falhas_Escrita and Abertos.
+enum class Arquivo_Saida { SPEDFCONT, Erro, Log };
 
 extern Estado_Execucao Execucao;
 

@@ -74,7 +74,7 @@ void Gera_Estatisticas() {
     texto += "Total\t\t" + std::to_string(ok) + '\t' + std::to_string(obs) + '\t' + std::to_string(erros) + '\t' +
              Formata_Percentual(parcela_total, regional) + "%\t" + std::to_string(ok + erros);
     texto += Fim_Linha;
-    Acrescenta_Ou_Avisa(Execucao.Caminho_Log, texto);
+    Acrescenta_Ou_Avisa(Arquivo_Saida::Log, texto);
 }
 
 }  // namespace tavrel

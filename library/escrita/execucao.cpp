@@ -81,6 +81,7 @@ int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretori
     e.Caminho_Municipio = std::move(caminho_municipio);
     e.Regional_Lida = false;
     e.Falhas_Escrita = {};
+    e.Continuo = e.Continuo_Pedido;
     Inicializa_Tabela();
     ++e.Numero;
     e.Iniciado = true;
@@ -94,6 +95,13 @@ int Inicia_SPEDFCONT(std::string_view diretorio_saida, std::string_view diretori
     return 0;
 }
 
+int Define_Modo_Continuo(bool continuo) noexcept {
+    Estado_Execucao& e = Execucao;
+    if (e.Iniciado) return -1;
+    e.Continuo_Pedido = continuo;
+    return 0;
+}
+
 void Finaliza_SPEDFCONT() noexcept {
     Estado_Execucao& e = Execucao;
     if (e.Iniciado) {
@@ -103,6 +111,11 @@ void Finaliza_SPEDFCONT() noexcept {
             Gera_Estatisticas();
         } catch (...) {
         }
+        // Per call again before the files are let go: a presenter that writes from a message of
+        // the closing opens and closes its own file, and leaves no file held open after the run.
+        e.Continuo = false;
+        e.Continuo_Pedido = false;
+        Fecha_Saidas();
         Libera(e.Lista_Erros);
         Libera(e.Lista_Log);
         Libera(e.Lista_Observacoes);

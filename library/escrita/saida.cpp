@@ -52,15 +52,49 @@ void Esvazia_Listas(Lista& erros) noexcept {
     Execucao.Lista_Observacoes.Limpa();
 }
 
-bool Acrescenta_Ou_Avisa(const std::string& caminho, std::string_view conteudo) noexcept {
-    if (plataforma::Acrescenta_Arquivo(caminho, conteudo)) return true;
+namespace {
+
+const std::string& Caminho_De(Arquivo_Saida arquivo) {
     Estado_Execucao& e = Execucao;
-    const std::string* arquivos[] = {&e.Caminho_SPEDFCONT, &e.Caminho_Erro, &e.Caminho_Log};
-    for (size_t i = 0; i < std::size(arquivos); ++i) {
-        if (*arquivos[i] == caminho) ++e.Falhas_Escrita[i];
-    }
+    return arquivo == Arquivo_Saida::SPEDFCONT ? e.Caminho_SPEDFCONT
+           : arquivo == Arquivo_Saida::Erro    ? e.Caminho_Erro
+                                               : e.Caminho_Log;
+}
+
+}  // namespace
+
+bool Acrescenta_Ou_Avisa(Arquivo_Saida arquivo, std::string_view conteudo) noexcept {
+    Estado_Execucao& e = Execucao;
+    const auto i = static_cast<size_t>(arquivo);
+    const std::string& caminho = Caminho_De(arquivo);
+    const bool gravado = e.Continuo ? plataforma::Acrescenta_Aberto(e.Abertos[i], caminho, conteudo)
+                                    : plataforma::Acrescenta_Arquivo(caminho, conteudo);
+    if (gravado) return true;
+    ++e.Falhas_Escrita[i];
     plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
     return false;
+}
+
+void Fecha_Saidas() noexcept {
+    Estado_Execucao& e = Execucao;
+    for (size_t i = 0; i < e.Abertos.size(); ++i) {
+        if (e.Abertos[i] == plataforma::Aberto_Invalido) continue;
+        const std::string& caminho = Caminho_De(static_cast<Arquivo_Saida>(i));
+        bool no_caminho = false;
+        try {
+            no_caminho = plataforma::Aberto_No_Caminho(e.Abertos[i], caminho);
+        } catch (...) {
+            no_caminho = true;  // cannot be told for want of memory: nothing to report
+        }
+        if (!no_caminho) {
+            ++e.Falhas_Escrita[i];
+            plataforma::Exibe_Mensagem(Arquivo_Substituido, caminho);
+        }
+        if (!plataforma::Fecha_Aberto(e.Abertos[i])) {
+            ++e.Falhas_Escrita[i];
+            plataforma::Exibe_Mensagem(Falha_De_Escrita, caminho);
+        }
+    }
 }
 
 bool Trata_SPEDFCONT(std::string_view linha) {
@@ -76,15 +110,15 @@ bool Trata_Linha_Terminada(std::string_view linha_com_fim) {
     // The block is put together before the line is written: from the moment the line is in the
     // file, nothing may stop the caller from counting it.
     const std::string* bloco = e.Lista_Observacoes.Vazia() ? nullptr : &Monta_Bloco_Erro(nullptr);
-    const bool gravada = Acrescenta_Ou_Avisa(e.Caminho_SPEDFCONT, linha_com_fim);
-    if (bloco != nullptr) Acrescenta_Ou_Avisa(e.Caminho_Erro, *bloco);
+    const bool gravada = Acrescenta_Ou_Avisa(Arquivo_Saida::SPEDFCONT, linha_com_fim);
+    if (bloco != nullptr) Acrescenta_Ou_Avisa(Arquivo_Saida::Erro, *bloco);
     Esvazia_Listas(e.Lista_Erros);
     return gravada;
 }
 
 void Grava_Erros(Lista& erros) {
     if (!Verifica_Inicio()) return;
-    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Acrescenta_Ou_Avisa(Execucao.Caminho_Erro, Monta_Bloco_Erro(&erros));
+    if (!erros.Vazia() || !Execucao.Lista_Observacoes.Vazia()) Acrescenta_Ou_Avisa(Arquivo_Saida::Erro, Monta_Bloco_Erro(&erros));
     Esvazia_Listas(erros);
 }
 

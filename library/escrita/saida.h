@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "estado.h"
 #include "lista.h"
 
 namespace tavrel {
@@ -28,8 +29,18 @@ void Esvazia_Listas(Lista& erros) noexcept;
 // reason, and what hosts look for.
 inline constexpr std::string_view Falha_De_Escrita = "Erro ao tentar escrever no arquivo ";
 
-// Appends text to a file, all of it or nothing; on failure shows the write message for that path.
-// True when written.
-bool Acrescenta_Ou_Avisa(const std::string& caminho, std::string_view conteudo) noexcept;
+// Appends text to one of the run's files, all of it or nothing, in the run's mode: the file opened
+// and closed around the write (per call), or held open (continuous). On failure counts it and shows
+// the write message for that path. True when written.
+bool Acrescenta_Ou_Avisa(Arquivo_Saida arquivo, std::string_view conteudo) noexcept;
+
+// The end of a continuous run: each file held open is checked to be still the one at its path (a
+// file another program deleted or replaced meanwhile has lost the run's lines, and is reported as
+// a failed write with its own message), then closed (a close the system reports failed is a failed
+// write too). Nothing to do in a per-call run.
+void Fecha_Saidas() noexcept;
+
+// The message of a file that another program deleted or replaced during a continuous run.
+inline constexpr std::string_view Arquivo_Substituido = "Arquivo apagado ou substituído por outro programa durante a geração: ";
 
 }  // namespace tavrel

@@ -116,6 +116,46 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
     }
 }
 
+bool Acrescenta_Aberto(std::intptr_t& aberto, const std::string& caminho, std::string_view conteudo) noexcept {
+    if (aberto == Aberto_Invalido) {
+        try {
+            int descritor;
+            do {
+                descritor = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+            } while (descritor < 0 && errno == EINTR);
+            if (descritor < 0) return false;
+            aberto = descritor;
+        } catch (...) {
+            return false;  // the path could not be converted for want of memory: nothing was opened
+        }
+    }
+    const int descritor = static_cast<int>(aberto);
+    size_t escritos = 0;
+    while (escritos < conteudo.size()) {
+        const ssize_t n = Chamadas.escreve(descritor, conteudo.data() + escritos, conteudo.size() - escritos);
+        if (n > 0) {
+            escritos += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // As in Acrescenta_Arquivo: the part of the text that went in comes out again. The file
+            // stays open, and the next call writes after the last whole line.
+            Corta_Acrescimo(descritor, escritos);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Fecha_Aberto(std::intptr_t& aberto) noexcept {
+    if (aberto == Aberto_Invalido) return true;
+    const int descritor = static_cast<int>(aberto);
+    aberto = Aberto_Invalido;
+    // A close interrupted by a signal has released the descriptor all the same on Linux: it is not
+    // tried again, and its failure is reported like any other.
+    return Chamadas.fecha(descritor) == 0;
+}
+
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     conteudo.clear();
     const int descritor = Chamadas.abre(Caminho_Nativo(caminho).c_str(), O_RDONLY | O_CLOEXEC, 0);

@@ -226,6 +226,56 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
     }
 }
 
+// Held open with write access rather than append-only, so that a failed write can be cut back
+// through the same handle: no other program may write to it (FILE_SHARE_READ alone), so the file
+// pointer, put at the end once, stays at the end. Readers are let in, as during a per-call run.
+bool Acrescenta_Aberto(std::intptr_t& aberto, const std::string& caminho, std::string_view conteudo) noexcept {
+    if (aberto == Aberto_Invalido) {
+        try {
+            const Caminho nome(caminho);
+            if (!nome.valido()) return false;
+            const HANDLE novo = Chamadas.cria(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                              FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (novo == INVALID_HANDLE_VALUE) return false;
+            LARGE_INTEGER zero{};
+            if (!Chamadas.posiciona(novo, zero, nullptr, FILE_END)) {
+                Chamadas.fecha(novo);
+                return false;
+            }
+            aberto = reinterpret_cast<std::intptr_t>(novo);
+        } catch (...) {
+            return false;  // the path could not be converted for want of memory: nothing was opened
+        }
+    }
+    const HANDLE arquivo = reinterpret_cast<HANDLE>(aberto);
+    const size_t total = conteudo.size();
+    while (!conteudo.empty()) {
+        const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
+        DWORD escrito = 0;
+        if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
+            // The part of the text that went in comes out again; the pointer follows the new end.
+            const size_t acrescentados = total - conteudo.size();
+            LARGE_INTEGER tamanho{};
+            if (acrescentados > 0 && Chamadas.tamanho(arquivo, &tamanho) &&
+                static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
+                LARGE_INTEGER corte{};
+                corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
+                if (Chamadas.posiciona(arquivo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(arquivo);
+            }
+            return false;
+        }
+        conteudo.remove_prefix(escrito);
+    }
+    return true;
+}
+
+bool Fecha_Aberto(std::intptr_t& aberto) noexcept {
+    if (aberto == Aberto_Invalido) return true;
+    const HANDLE arquivo = reinterpret_cast<HANDLE>(aberto);
+    aberto = Aberto_Invalido;
+    return Chamadas.fecha(arquivo) != FALSE;
+}
+
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo) {
     conteudo.clear();
     const Caminho nome(caminho);

@@ -78,6 +78,14 @@ bool Apaga_Arquivo(const std::string& caminho);
 // true when every byte is in the file; false when the file could not be opened, written or closed,
 // and then the file is cut back to the size this call found it at.
 bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) noexcept;
+// The same contract for a file held open across calls, the continuous mode: the first call opens
+// the file (creating it when missing; a failed open leaves aberto invalid for the next call to try
+// again), every call makes one write of its whole text and leaves it in the file, or cuts the file
+// back to the size it found it at and answers false. Other programs may read the file meanwhile.
+inline constexpr std::intptr_t Aberto_Invalido = -1;
+bool Acrescenta_Aberto(std::intptr_t& aberto, const std::string& caminho, std::string_view conteudo) noexcept;
+// Lets the file go; aberto becomes invalid. False when the system reports that the close failed.
+bool Fecha_Aberto(std::intptr_t& aberto) noexcept;
 // Reads the whole file into conteudo. False when it cannot be opened or read.
 bool Le_Arquivo(const std::string& caminho, std::string& conteudo);
 // True when a new file can be created in the folder, whose text ends with its separator: a file of

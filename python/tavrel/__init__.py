@@ -138,7 +138,8 @@ _biblioteca = _carrega()
 _Exibidor = _TipoFuncao(None, ctypes.c_char_p)
 _RESULTADOS = {"int": ctypes.c_int, "void": None, "byte": ctypes.c_ubyte, "text": ctypes.c_char_p}
 # Parameters that are not texts, by name; Ultima_Recusa writes into its buffer.
-_PARAMETROS = {"exibidor": _Exibidor, "buffer": ctypes.POINTER(ctypes.c_char), "tamanho": ctypes.c_int}
+_PARAMETROS = {"exibidor": _Exibidor, "buffer": ctypes.POINTER(ctypes.c_char), "tamanho": ctypes.c_int,
+               "continuo": ctypes.c_int}
 
 for _nome, _resultado, _parametros in EXPORTACOES:
     _funcao = getattr(_biblioteca, _nome)
@@ -438,6 +439,15 @@ def Ultima_Recusa() -> List[str]:
     return texto.value.decode(_CODIFICACAO, _TRATAMENTO).split("\r\n")
 
 
+def Define_Modo_Continuo(continuo: bool) -> int:
+    """The mode of the next run, before Inicia_SPEDFCONT: True holds its three files open from their
+    first line until Finaliza_SPEDFCONT (the same bytes, much faster for many lines; other programs
+    may read the files meanwhile), False opens and closes them at every call, the default. It holds
+    for that one run. 0 when taken, -1 during a run, whose mode stays. `Execucao(continuo=True)`
+    does it for a run."""
+    return _biblioteca.Define_Modo_Continuo(1 if continuo else 0)
+
+
 def Trata_SPEDFCONT(linha: Texto) -> None:
     _biblioteca.Trata_SPEDFCONT(_texto("Trata_SPEDFCONT", "linha", linha))
 
@@ -463,7 +473,7 @@ def abre_relatorio(caminho: Pasta, erros: str = _TRATAMENTO) -> IO[str]:
 
 
 __all__ += ["Inicia_SPEDFCONT", "Finaliza_SPEDFCONT", "Info_Versao", "Tavrel_Versao", "Ultima_Recusa",
-            "Trata_SPEDFCONT", "Verifica_Arquivo"]
+            "Trata_SPEDFCONT", "Verifica_Arquivo", "Define_Modo_Continuo"]
 
 # The presenter installed last: the library keeps only the C pointer, so the Python objects behind it
 # live here until the next Define_Exibidor_Mensagem.
@@ -499,17 +509,24 @@ class Execucao:
 
     Entering starts the run and raises ExecucaoAtiva (-1) or InicioFalhou (-2) when it does not
     start; leaving always ends the run it started, whatever happened inside. With estrito=True, the
-    writers called inside raise Recusado rather than answer False (unless a call says otherwise)."""
+    writers called inside raise Recusado rather than answer False (unless a call says otherwise).
+    With continuo=True the run holds its files open until it ends (Define_Modo_Continuo): the same
+    files, much faster when there are many lines."""
 
-    def __init__(self, diretorio_saida: Pasta, diretorio_entrada: Pasta, estrito: bool = False) -> None:
+    def __init__(self, diretorio_saida: Pasta, diretorio_entrada: Pasta, estrito: bool = False,
+                 continuo: bool = False) -> None:
         self.diretorio_saida = diretorio_saida
         self.diretorio_entrada = diretorio_entrada
         self.estrito = estrito
+        self.continuo = continuo
         self._estrito_anterior = None
 
     def __enter__(self) -> "Execucao":
         global _estrito
+        Define_Modo_Continuo(self.continuo)  # refused, and harmless, when a run is active
         resultado = Inicia_SPEDFCONT(self.diretorio_saida, self.diretorio_entrada)
+        if resultado != 0 and resultado != -1:
+            Define_Modo_Continuo(False)  # a failed start keeps the choice: not for a later run
         if resultado == -1:
             raise ExecucaoAtiva(resultado, "já há uma geração ativa nesta biblioteca; ela continua")
         if resultado == -2:

@@ -8,6 +8,7 @@ EXPORTACOES = (
     ("Info_Versao", "int", ()),
     ("Trata_SPEDFCONT", "void", ("linha",)),
     ("Define_Exibidor_Mensagem", "void", ("exibidor",)),
+    ("Define_Modo_Continuo", "int", ("continuo",)),
     ("Registro0000", "int", ("dt_ini", "dt_fin", "nome", "cnpj", "uf", "ie", "cod_mun", "im", "ind_sit_esp", "ind_ini_per")),
     ("RegistroI001", "int", ("ind_dad",)),
     ("RegistroI050", "int", ("dt_alt", "cod_nat", "ind_cta", "nivel", "cod_cta", "cod_cta_sup", "cta")),

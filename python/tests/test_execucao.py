@@ -1,4 +1,6 @@
 """A run as a context manager: clear exceptions when the start fails, the run always ended."""
+import os
+
 import pytest
 
 import tavrel
@@ -60,3 +62,36 @@ def test_execucao_crua(tmp_path, dados):
     tavrel.Trata_SPEDFCONT("qualquer")
     tavrel.Finaliza_SPEDFCONT()
     tavrel.Finaliza_SPEDFCONT()  # without a run: nothing
+
+
+def abertos_pelo_processo():
+    """The files this process holds open (Linux)."""
+    pasta = "/proc/self/fd"
+    caminhos = set()
+    for fd in os.listdir(pasta):
+        try:
+            caminhos.add(os.readlink(os.path.join(pasta, fd)))
+        except OSError:
+            pass
+    return caminhos
+
+
+@pytest.mark.skipif(not os.path.isdir("/proc/self/fd"), reason="sem /proc")
+@pytest.mark.parametrize("continuo", [False, True], ids=["por_chamada", "continuo"])
+def test_modo_continuo_segura_o_arquivo(tmp_path, dados, continuo):
+    """The one difference a host sees: in a continuous run the file stays open between calls; the
+    lines are in it after each call all the same."""
+    fcont = str(tmp_path / "SPEDFCONT.txt")
+    with tavrel.Execucao(str(tmp_path), dados, continuo=continuo):
+        assert tavrel.RegistroI001("0") is True
+        assert (tmp_path / "SPEDFCONT.txt").read_bytes() == b"|I001|0|\r\n"
+        assert (fcont in abertos_pelo_processo()) == continuo
+        assert tavrel.Define_Modo_Continuo(not continuo) == -1
+    assert fcont not in abertos_pelo_processo()
+    # The next run is per call again, and a failed start does not carry the choice over.
+    with pytest.raises(tavrel.InicioFalhou):
+        with tavrel.Execucao(str(tmp_path / "nao_existe"), dados, continuo=True):
+            pass
+    with tavrel.Execucao(str(tmp_path), dados):
+        assert tavrel.RegistroI001("0") is True
+        assert fcont not in abertos_pelo_processo()

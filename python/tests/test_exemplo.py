@@ -37,9 +37,9 @@ CHAMADAS = [
 PARAMETROS = {nome: parametros for nome, _, parametros in tavrel.EXPORTACOES}
 
 
-def pela_biblioteca(chamadas, saida, dados):
+def pela_biblioteca(chamadas, saida, dados, continuo=False):
     """Every writer called with keyword arguments: the layout names must land in the right places."""
-    with tavrel.Execucao(str(saida), dados, estrito=True):
+    with tavrel.Execucao(str(saida), dados, estrito=True, continuo=continuo):
         for codigo, argumentos in chamadas:
             nome = "Registro" + codigo
             assert getattr(tavrel, nome)(**dict(zip(PARAMETROS[nome], argumentos))) is True, codigo
@@ -58,8 +58,9 @@ def pelo_programa(chamadas, saida, dados):
     return saida
 
 
-def test_exemplo_completo_igual_ao_golden(tmp_path, dados, mensagens):
-    saida = pela_biblioteca(CHAMADAS, tmp_path, dados)
+@pytest.mark.parametrize("continuo", [False, True], ids=["por_chamada", "continuo"])
+def test_exemplo_completo_igual_ao_golden(tmp_path, dados, mensagens, continuo):
+    saida = pela_biblioteca(CHAMADAS, tmp_path, dados, continuo)
     esperado = (RAIZ / "tests" / "golden" / "exemplo_completo" / "SPEDFCONT.txt").read_bytes()
     assert (saida / "SPEDFCONT.txt").read_bytes() == esperado
     assert esperado.count(b"\r\n") == 40

@@ -13,6 +13,7 @@ NAO_TEXTOS = {
     "exibidor": ("Tavrel_Exibidor_Mensagem", tavrel._Exibidor),
     "buffer": ("char*", ctypes.POINTER(ctypes.c_char)),
     "tamanho": ("int", ctypes.c_int),
+    "continuo": ("int", ctypes.c_int),
 }
 # The Python forms that differ from the C ones: Ultima_Recusa answers the list of reasons.
 SEM_PARAMETROS_C = {"Ultima_Recusa"}
@@ -36,7 +37,7 @@ def declaracoes_do_cabecalho():
 
 def test_tabela_igual_ao_cabecalho():
     cabecalho = declaracoes_do_cabecalho()
-    assert len(cabecalho) == 62
+    assert len(cabecalho) == 63
     assert [(n, r, p) for n, r, p, _ in cabecalho] == list(tavrel.EXPORTACOES)
     for nome, _, parametros, tipos in cabecalho:
         esperados = [NAO_TEXTOS.get(p, ("Tavrel_Texto",))[0] for p in parametros]

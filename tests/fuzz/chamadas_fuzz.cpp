@@ -4,7 +4,9 @@
 //
 // Input: one call per line (LF). A line "|NAME|arg|arg|...|" calls the export NAME: a register code
 // ("0000", "I050", "9900", ...) calls its writer; INICIA, FINALIZA, TRATA and VERSAO call
-// Inicia_SPEDFCONT, Finaliza_SPEDFCONT, Trata_SPEDFCONT and Info_Versao; a validator's own name
+// Inicia_SPEDFCONT, Finaliza_SPEDFCONT, Trata_SPEDFCONT and Info_Versao; CONTINUO calls
+// Define_Modo_Continuo, with 1 when its argument is "1" and 0 otherwise, so that the next run (the
+// first, when it comes first) holds its files open; a validator's own name
 // ("vCNPJ", "vInscEst", ...) calls that validator. Lines that do not start with "|", and unknown
 // names, are skipped, so a calls file of `tavrel gerar` is an input as it is. The last "|" is
 // optional. Missing arguments are null pointers, extra ones are dropped. Inside an argument a
@@ -540,6 +542,16 @@ void Executa(Chamada& c) {
     if (c.nome == "INICIA") return Inicia(a[0], a[1]);
     if (c.nome == "FINALIZA") return Finaliza();
     if (c.nome == "TRATA") return Trata(a[0]);
+    if (c.nome == "CONTINUO") {
+        const int r = Define_Modo_Continuo(a[0] != nullptr && std::strcmp(a[0], "1") == 0 ? 1 : 0);
+        if (r != (execucao.ativa ? -1 : 0))
+            Viola("Define_Modo_Continuo respondeu " + std::to_string(r) + (execucao.ativa ? " com" : " sem") + " execucao ativa");
+        if (execucao.ativa) {
+            for (Arquivo* arquivo : {&execucao.fcont, &execucao.erro, &execucao.log})
+                if (Tamanho(arquivo->caminho) != arquivo->tamanho) Viola("Define_Modo_Continuo escreveu em " + arquivo->caminho);
+        }
+        return;
+    }
     if (c.nome == "VERSAO") {
         if (Info_Versao() <= 0) Viola("Info_Versao respondeu " + std::to_string(Info_Versao()));
         return;
@@ -592,6 +604,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, size_t tamanho) {
     std::string_view entrada(reinterpret_cast<const char*>(dados), tamanho);
     numero_chamada = 0;
+    // Each input starts per call: a CONTINUO of an input that started no run must not carry over.
+    Define_Modo_Continuo(0);
     Chamada chamada;
     bool primeira = true;
     while (!entrada.empty()) {
@@ -599,6 +613,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, size_t tamanho)
         const std::string_view linha = entrada.substr(0, fim);
         entrada.remove_prefix(fim == std::string_view::npos ? entrada.size() : fim + 1);
         if (!Le_Chamada(linha, chamada)) continue;
+        if (chamada.nome == "CONTINUO" && primeira) {
+            Executa(chamada);  // the mode of the run started next, by INICIA or for the first call
+            continue;
+        }
         if (primeira && chamada.nome != "INICIA") {
             Chamada inicio;
             Le_Chamada("|INICIA|fuzz_saida|fuzz_entrada|", inicio);

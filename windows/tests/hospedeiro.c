@@ -8,8 +8,9 @@
  *
  *   hospedeiro BIBLIOTECA ENTRADA SAIDA americano|exemplo|cheio
  *
- * ENTRADA holds municipio.res. SAIDA must hold the empty directories "exemplo", "recusas" and
- * "barra"; "ausente" must not exist. Paths are given in the system's own form. With a fourth
+ * ENTRADA holds municipio.res. SAIDA must hold the empty directories "exemplo", "exemplo_continuo",
+ * "recusas" and "barra"; "ausente" must not exist. "exemplo_continuo" gets the complete example in
+ * the continuous mode, its files held open for the run. Paths are given in the system's own form. With a fourth
  * argument the only run is one in SAIDA itself:
  *   americano  for a process whose regional settings are those of the United States (month
  *              first, decimal point);
@@ -539,6 +540,8 @@ int main(int argc, char **argv) {
     Validadores();
     Sem_Execucao();
     Exemplo(Junta(saida, sizeof saida, argv[3], SEP "exemplo", NULL), argv[2]);
+    Espera(T.Define_Modo_Continuo(1), 0, "Define_Modo_Continuo");
+    Exemplo(Junta(saida, sizeof saida, argv[3], SEP "exemplo_continuo", NULL), argv[2]);
     Verificacao(argv[3], argv[2]);
     Recusas(Junta(saida, sizeof saida, argv[3], SEP "recusas", NULL), argv[2], i256);
     Diretorios(argv[3], argv[2]);
