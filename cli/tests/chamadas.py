@@ -95,7 +95,16 @@ for nome, fcont in escritos.items():
 
 # Legal files of other writers: the same lines outside block 9 and the closings, and those too
 # as a set (only their order and line ends differ).
-outros = {"base": caminho_base, "outro_programa": os.path.join(raiz, "cli", "tests", "entradas", "outro_programa.txt")}
+# The checker's legal but unusual file (arquivos_test.cpp): Latin-1 letters in the text fields,
+# all-zero balances.
+incomum = list(base)
+incomum[0] = b"|0000|LALU|01012011|31122011|Concei\xe7\xe3o & Filhos \xba \xaa \xa7 \xc7|11222333000181|BA||2927408|||0|"
+incomum[2] = b"|I050|01012011|01|S|1|1||ATIVO \xc7\xc3\xd5|"
+incomum[9] = b"|I155|1.01||0,00|C|0,00|0,00|0,00|D|"
+incomum[20] = b"|J930|Jo\xe3o Concei\xe7\xe3o|52998224725|Contador|900|BA-012345/O-6|"
+incomum[11] = b"|I250|1.01||100,00|D|NF 1||Venda n\xba 1 \xa7 2||"
+outros = {"base": caminho_base, "incomum": grava("incomum.txt", incomum),
+          "outro_programa": os.path.join(raiz, "cli", "tests", "entradas", "outro_programa.txt")}
 for nome, fcont in outros.items():
     codigo, erro, codigo_gerar, escrito = ida_e_volta(nome, fcont)
     confere(codigo == 0 and erro == "", f"{nome}: código {codigo}, erro {erro!r}")
