@@ -44,17 +44,8 @@ BENCHMARK(BM_Puro_Recusado);
 
 int main(int argc, char** argv) {
     if (!Inicializa(argc, argv)) return 1;
-    if (!Prepara_Geracao(false)) {
-        std::fprintf(stderr, "não foi possível preparar a geração em %s\n", geracao.diretorio.c_str());
-        return 1;
-    }
-    std::printf("Bytes por chamada: aceito %zu (SPEDFCONT.txt), recusado %zu (erro.txt)\n",
-                geracao.linha_aceita.size(), geracao.bloco_recusado.size());
-
     Relator relator;
-    benchmark::RunSpecifiedBenchmarks(&relator);
-    Finaliza_SPEDFCONT();
-    Define_Exibidor_Mensagem(nullptr);
+    if (!Executa([] { return Prepara_Geracao(false); }, relator)) return 1;
     std::error_code erro;
     fs::remove_all(geracao.diretorio, erro);
 

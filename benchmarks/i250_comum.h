@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,21 @@ inline bool Prepara_Geracao(bool continuo) {
     fs::resize_file(geracao.fcont, 0);
     fs::resize_file(geracao.erro, 0);
     return !geracao.linha_aceita.empty() && !geracao.bloco_recusado.empty();
+}
+
+// Prepares the run with `prepara`, says how many bytes each case writes, times the cases and ends the
+// run. False, after saying so, when the run could not be prepared; its directory is then left.
+inline bool Executa(bool (*prepara)(), Relator& relator) {
+    if (!prepara()) {
+        std::fprintf(stderr, "não foi possível preparar a geração em %s\n", geracao.diretorio.c_str());
+        return false;
+    }
+    std::printf("Bytes por chamada: aceito %zu (SPEDFCONT.txt), recusado %zu (erro.txt)\n",
+                geracao.linha_aceita.size(), geracao.bloco_recusado.size());
+    benchmark::RunSpecifiedBenchmarks(&relator);
+    Finaliza_SPEDFCONT();
+    Define_Exibidor_Mensagem(nullptr);
+    return true;
 }
 
 // Repeated and interleaved by default, so that a busy machine slows both sides of a ratio alike;
