@@ -18,13 +18,7 @@ partidas="${2:-1000000}"
 vezes="${3:-5}"
 pequeno=10000
 raiz="$(cd "$(dirname "$0")/.." && pwd)"
-if [ ! -x /usr/bin/time ]; then
-  echo "chamadas.sh precisa de /usr/bin/time (pacote time)" >&2
-  exit 2
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export LC_ALL=C
+source "$(dirname "$0")/comum.sh"
 
 for n in "$pequeno" "$partidas"; do
   mkdir -p "$dir/$n"
@@ -40,16 +34,6 @@ arquivo="$dir/$partidas/SPEDFCONT.txt"
 linhas=$(wc -l <"$arquivo")
 echo "arquivo: $linhas linhas, $(($(wc -c <"$arquivo") / 1048576)) MiB, $partidas partidas"
 
-# One run: wall time in milliseconds, CPU time and peak memory from /usr/bin/time.
-mede() {
-  local inicio fim
-  inicio=$(date +%s%N)
-  /usr/bin/time -f '%U %S %M' -o "$dir/tempo" "$@" >/dev/null
-  fim=$(date +%s%N)
-  read -r usuario sistema pico <"$dir/tempo"
-  echo "$(((fim - inicio) / 1000000)) $(awk -v u="$usuario" -v s="$sistema" 'BEGIN { printf "%d", (u + s) * 1000 }') $pico"
-}
-
 : >"$dir/verificar"
 : >"$dir/chamadas"
 for ((i = 1; i <= vezes; i++)); do
@@ -57,9 +41,6 @@ for ((i = 1; i <= vezes; i++)); do
   mede "$tavrel" chamadas "$arquivo" -o "$dir/saida.txt" >>"$dir/chamadas"
 done
 
-estatistica() {
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { printf "%d %d %d\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
-}
 read -r v_med v_min v_max < <(estatistica "$dir/verificar" 1)
 read -r c_med c_min c_max < <(estatistica "$dir/chamadas" 1)
 read -r v_cpu _ _ < <(estatistica "$dir/verificar" 2)

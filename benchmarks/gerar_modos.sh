@@ -28,28 +28,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 [ ${#tamanhos[@]} -gt 0 ] || tamanhos=(100000 1000000)
-if [ ! -x /usr/bin/time ]; then
-  echo "gerar_modos.sh precisa de /usr/bin/time (pacote time)" >&2
-  exit 2
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export LC_ALL=C
-
-# One run: wall time in milliseconds, CPU time in milliseconds and peak memory in KiB.
-mede() {
-  local inicio fim usuario sistema pico
-  inicio=$(date +%s%N)
-  /usr/bin/time -f '%U %S %M' -o "$dir/tempo" "$@" >/dev/null 2>&1 || true
-  fim=$(date +%s%N)
-  read -r usuario sistema pico <"$dir/tempo"
-  echo "$(((fim - inicio) / 1000000)) $(awk -v u="$usuario" -v s="$sistema" 'BEGIN { printf "%d", (u + s) * 1000 }') $pico"
-}
-
-# Median, minimum and maximum of one column.
-estatistica() {
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { printf "%d %d %d\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
-}
+source "$(dirname "$0")/comum.sh"
 
 falhou=0
 picos=()
@@ -70,8 +49,8 @@ for n in "${tamanhos[@]}"; do
   : >"$dir/$n/t_continuo"
   : >"$dir/$n/t_por_chamada"
   for ((i = 1; i <= vezes; i++)); do
-    mede "$tavrel" gerar "$dir/$n/chamadas.txt" --saida "$dir/$n/continuo" >>"$dir/$n/t_continuo"
-    mede "$tavrel" gerar "$dir/$n/chamadas.txt" --saida "$dir/$n/por_chamada" --por-chamada >>"$dir/$n/t_por_chamada"
+    mede --tolerante "$tavrel" gerar "$dir/$n/chamadas.txt" --saida "$dir/$n/continuo" >>"$dir/$n/t_continuo"
+    mede --tolerante "$tavrel" gerar "$dir/$n/chamadas.txt" --saida "$dir/$n/por_chamada" --por-chamada >>"$dir/$n/t_por_chamada"
   done
   read -r c_med c_min c_max < <(estatistica "$dir/$n/t_continuo" 1)
   read -r p_med p_min p_max < <(estatistica "$dir/$n/t_por_chamada" 1)

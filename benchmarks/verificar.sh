@@ -16,13 +16,7 @@ tavrel="${1:?uso: verificar.sh CAMINHO/DO/tavrel [PARTIDAS] [REPETICOES]}"
 partidas="${2:-1000000}"
 vezes="${3:-9}"
 pequeno=10000
-if [ ! -x /usr/bin/time ]; then
-  echo "verificar.sh precisa de /usr/bin/time (pacote time)" >&2
-  exit 2
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export LC_ALL=C
+source "$(dirname "$0")/comum.sh"
 
 for n in "$pequeno" "$partidas"; do
   mkdir -p "$dir/$n"
@@ -38,16 +32,6 @@ done
 arquivo="$dir/$partidas/SPEDFCONT.txt"
 echo "arquivo: $(wc -l <"$arquivo") linhas, $(($(wc -c <"$arquivo") / 1048576)) MiB, $partidas partidas"
 
-# One run: wall time in milliseconds (nanosecond clock), CPU time and peak memory from /usr/bin/time.
-mede() {
-  local inicio fim
-  inicio=$(date +%s%N)
-  /usr/bin/time -f '%U %S %M' -o "$dir/tempo" "$@" >/dev/null
-  fim=$(date +%s%N)
-  read -r usuario sistema pico <"$dir/tempo"
-  echo "$(((fim - inicio) / 1000000)) $(awk -v u="$usuario" -v s="$sistema" 'BEGIN { printf "%d", (u + s) * 1000 }') $pico"
-}
-
 : >"$dir/wc"
 : >"$dir/verificar"
 for ((i = 1; i <= vezes; i++)); do
@@ -55,10 +39,6 @@ for ((i = 1; i <= vezes; i++)); do
   mede "$tavrel" verificar "$arquivo" >>"$dir/verificar"
 done
 
-# Median, minimum and maximum of one column.
-estatistica() {
-  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END { printf "%d %d %d\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
-}
 read -r wc_med wc_min wc_max < <(estatistica "$dir/wc" 1)
 read -r v_med v_min v_max < <(estatistica "$dir/verificar" 1)
 read -r wc_cpu _ _ < <(estatistica "$dir/wc" 2)

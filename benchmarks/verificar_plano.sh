@@ -14,13 +14,7 @@ set -euo pipefail
 tavrel="${1:?uso: verificar_plano.sh CAMINHO/DO/tavrel [CONTAS]}"
 contas="${2:-200000}"
 milhao=1000000
-if [ ! -x /usr/bin/time ]; then
-  echo "verificar_plano.sh precisa de /usr/bin/time (pacote time)" >&2
-  exit 2
-fi
-dir="$(mktemp -d)"
-trap 'rm -rf "$dir"' EXIT
-export LC_ALL=C
+source "$(dirname "$0")/comum.sh"
 
 # A complete file: a chart of N analytic balance-sheet accounts under one synthetic one, one result
 # account, and R copies of the same I155 line; every count right, QUALI_PJ 00 (no I051).
@@ -56,7 +50,7 @@ gera() {
 }
 
 # Peak resident memory (KiB), wall time (ms), and the checker's summary of one file.
-mede() {
+verifica() {
   local inicio fim
   inicio=$(date +%s%N)
   /usr/bin/time -f '%M' -o "$dir/pico" "$tavrel" verificar "$1" >"$dir/relatorio" || true
@@ -70,23 +64,23 @@ mede() {
 }
 
 gera 1 1 "$dir/vazio.txt"
-mede "$dir/vazio.txt"
+verifica "$dir/vazio.txt"
 base=$pico
 echo "plano mínimo: $base KiB, $ms ms ($erros erros, $avisos avisos)"
 
 gera "$contas" 1 "$dir/plano.txt"
-mede "$dir/plano.txt"
+verifica "$dir/plano.txt"
 pico_plano=$pico
 echo "plano de $contas contas: $pico_plano KiB, $ms ms ($erros erros, $avisos avisos);" \
   "$(((pico_plano - base) * 1024 / contas)) bytes por conta (meta: até 65536 KiB)"
 
 gera "$milhao" 1 "$dir/milhao.txt"
-mede "$dir/milhao.txt"
+verifica "$dir/milhao.txt"
 echo "plano de $milhao contas: $pico KiB, $ms ms ($erros erros, $avisos avisos);" \
   "$(((pico - base) * 1024 / milhao)) bytes por conta"
 
 gera 1 "$milhao" "$dir/repetida.txt"
-mede "$dir/repetida.txt"
+verifica "$dir/repetida.txt"
 echo "a mesma chave de I155 $milhao vezes: $pico KiB, $ms ms ($erros erros, $avisos avisos);" \
   "$((pico - base)) KiB além do plano mínimo"
 

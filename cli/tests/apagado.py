@@ -9,15 +9,14 @@ waits for the rest.
     apagado.py TAVREL ENTRADA SCRATCH_DIR
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
 
+from comum import falhas, pasta_nova
+
 tavrel, entrada, trabalho = sys.argv[1:4]
-shutil.rmtree(trabalho, ignore_errors=True)
-os.makedirs(trabalho)
-falhas = []
+pasta_nova(trabalho)
 ANTES = b"|0000|01/01/2011|31/12/2011|Nome empresarial|11222333000181|BA||2927408||1|1|\n|I001|0|\n"
 ENCHIMENTO = b"# enchimento" + b"." * 50 + b"\n"
 DEPOIS = b"|I990|\n"

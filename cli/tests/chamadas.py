@@ -12,15 +12,10 @@ import shutil
 import subprocess
 import sys
 
+from comum import confere, falhas, pasta_nova
+
 tavrel, raiz, trabalho = sys.argv[1:4]
-shutil.rmtree(trabalho, ignore_errors=True)
-os.makedirs(trabalho)
-falhas = []
-
-
-def confere(condicao, o_que):
-    if not condicao:
-        falhas.append(o_que)
+pasta_nova(trabalho)
 
 
 def roda(*argumentos, entrada=None):

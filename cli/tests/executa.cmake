@@ -43,6 +43,7 @@
 #   AUSENTES       names of files that the run must not produce
 #   VERIFICADO     when set, `tavrel verificar` must find nothing at all in the produced SPEDFCONT.txt
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/exemplo_grande.cmake)
 
 set(falhas "")
 macro(falha mensagem)
@@ -53,11 +54,7 @@ file(REMOVE_RECURSE "${DIRETORIO}")
 file(MAKE_DIRECTORY "${DIRETORIO}")
 
 if(DEFINED ITENS AND NOT DEFINED CANO)
-  set(CHAMADAS "${DIRETORIO}/chamadas.txt")
-  execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} OUTPUT_FILE "${CHAMADAS}" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "tavrel exemplo-grande ${ITENS} terminou com ${rc}")
-  endif()
+  tavrel_exemplo_grande()
 endif()
 if(DEFINED FINS_CR)
   file(READ "${CHAMADAS}" conteudo)

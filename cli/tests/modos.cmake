@@ -2,14 +2,11 @@
 # files byte for byte, and exit with the same code, for the same calls.
 #   cmake -DPROGRAMA=... -DDIRETORIO=... -DENTRADA=... (-DCHAMADAS=... | -DITENS=N) -P modos.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/exemplo_grande.cmake)
 file(REMOVE_RECURSE "${DIRETORIO}")
 file(MAKE_DIRECTORY "${DIRETORIO}/continuo" "${DIRETORIO}/por_chamada")
 if(DEFINED ITENS)
-  set(CHAMADAS "${DIRETORIO}/chamadas.txt")
-  execute_process(COMMAND "${PROGRAMA}" exemplo-grande ${ITENS} OUTPUT_FILE "${CHAMADAS}" RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "tavrel exemplo-grande ${ITENS} terminou com ${rc}")
-  endif()
+  tavrel_exemplo_grande()
 endif()
 set(codigos "")
 foreach(modo continuo por_chamada)

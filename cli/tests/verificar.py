@@ -10,15 +10,10 @@ import shutil
 import subprocess
 import sys
 
+from comum import confere, falhas, pasta_nova
+
 tavrel, exemplo, trabalho = sys.argv[1:4]
-shutil.rmtree(trabalho, ignore_errors=True)
-os.makedirs(trabalho)
-falhas = []
-
-
-def confere(condicao, o_que):
-    if not condicao:
-        falhas.append(o_que)
+pasta_nova(trabalho)
 
 
 def roda(*argumentos):

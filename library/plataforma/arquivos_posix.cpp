@@ -62,6 +62,26 @@ void Corta_Acrescimo(int descritor, size_t acrescentados) {
     if (tamanho >= acrescentados) Chamadas.trunca(descritor, static_cast<off_t>(tamanho - acrescentados));
 }
 
+// Appends the whole text, writing again after an interruption. Should the system take no more of it
+// (a full disk, usually, halfway through the text), the part that went in comes out again, so that
+// no half line stays, and the answer is false. Both writer paths go through here: kept inline, so
+// that neither pays a call or a test more than its own loop.
+[[gnu::always_inline]] inline bool Escreve_Inteiro(int descritor, std::string_view conteudo) {
+    size_t escritos = 0;
+    while (escritos < conteudo.size()) {
+        const ssize_t n = Chamadas.escreve(descritor, conteudo.data() + escritos, conteudo.size() - escritos);
+        if (n > 0) {
+            escritos += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            Corta_Acrescimo(descritor, escritos);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string Caminho_Sistema(std::string_view texto) {
@@ -89,26 +109,16 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
         const Caminho_Nativo nativo(caminho);
         const int descritor = Chamadas.abre(nativo.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         if (descritor < 0) return false;
-        size_t escritos = 0;
-        while (escritos < conteudo.size()) {
-            const ssize_t n = Chamadas.escreve(descritor, conteudo.data() + escritos, conteudo.size() - escritos);
-            if (n > 0) {
-                escritos += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                // A full disk, usually, halfway through the text: nothing of it may stay.
-                Corta_Acrescimo(descritor, escritos);
-                Chamadas.fecha(descritor);
-                return false;
-            }
+        if (!Escreve_Inteiro(descritor, conteudo)) {
+            Chamadas.fecha(descritor);
+            return false;
         }
         if (Chamadas.fecha(descritor) == 0) return true;
         // The text went in, but the system could not confirm it: take it out again. Should the file
         // no longer open, the text stays whole where it is, and the caller counts it as written.
         const int de_novo = Chamadas.abre(nativo.c_str(), O_WRONLY | O_CLOEXEC, 0);
         if (de_novo < 0) return true;
-        Corta_Acrescimo(de_novo, escritos);
+        Corta_Acrescimo(de_novo, conteudo.size());
         Chamadas.fecha(de_novo);
         return false;
     } catch (...) {
@@ -129,22 +139,8 @@ bool Acrescenta_Aberto(std::intptr_t& aberto, const std::string& caminho, std::s
             return false;  // the path could not be converted for want of memory: nothing was opened
         }
     }
-    const int descritor = static_cast<int>(aberto);
-    size_t escritos = 0;
-    while (escritos < conteudo.size()) {
-        const ssize_t n = Chamadas.escreve(descritor, conteudo.data() + escritos, conteudo.size() - escritos);
-        if (n > 0) {
-            escritos += static_cast<size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            // As in Acrescenta_Arquivo: the part of the text that went in comes out again. The file
-            // stays open, and the next call writes after the last whole line.
-            Corta_Acrescimo(descritor, escritos);
-            return false;
-        }
-    }
-    return true;
+    // On a failed write the file stays open, and the next call writes after the last whole line.
+    return Escreve_Inteiro(static_cast<int>(aberto), conteudo);
 }
 
 bool Fecha_Aberto(std::intptr_t& aberto) noexcept {

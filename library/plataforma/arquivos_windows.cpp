@@ -152,6 +152,31 @@ bool Afasta_E_Apaga(const Caminho& nome) {
     return false;
 }
 
+// Writes the whole text, at most 1 GiB a call; false when the system takes no more of it, and then
+// conteudo keeps the part that did not go in. Both writer paths go through here: kept inline, so
+// that neither pays a call or a test more than its own loop.
+[[gnu::always_inline]] inline bool Escreve_Inteiro(HANDLE arquivo, std::string_view& conteudo) {
+    while (!conteudo.empty()) {
+        const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
+        DWORD escrito = 0;
+        if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) return false;
+        conteudo.remove_prefix(escrito);
+    }
+    return true;
+}
+
+// Takes the last bytes a call appended out of the file again, through a handle with write access;
+// the file pointer follows the new end.
+void Corta_Acrescimo(HANDLE arquivo, size_t acrescentados) {
+    LARGE_INTEGER tamanho{};
+    if (acrescentados > 0 && Chamadas.tamanho(arquivo, &tamanho) &&
+        static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
+        LARGE_INTEGER corte{};
+        corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
+        if (Chamadas.posiciona(arquivo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(arquivo);
+    }
+}
+
 }  // namespace
 
 bool Diretorio_Existe(const std::string& caminho) {
@@ -193,16 +218,7 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
                                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (arquivo == INVALID_HANDLE_VALUE) return false;
         const size_t total = conteudo.size();
-        bool ok = true;
-        while (!conteudo.empty()) {
-            const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
-            DWORD escrito = 0;
-            if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
-                ok = false;
-                break;
-            }
-            conteudo.remove_prefix(escrito);
-        }
+        bool ok = Escreve_Inteiro(arquivo, conteudo);
         if (!Chamadas.fecha(arquivo)) ok = false;
         if (ok) return true;
         // A full disk, usually, halfway through the text: nothing of it may stay. An append-only
@@ -213,12 +229,7 @@ bool Acrescenta_Arquivo(const std::string& caminho, std::string_view conteudo) n
         const HANDLE de_novo = Chamadas.cria(nome.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                              FILE_ATTRIBUTE_NORMAL, nullptr);
         if (de_novo == INVALID_HANDLE_VALUE) return conteudo.empty();
-        LARGE_INTEGER tamanho{};
-        if (Chamadas.tamanho(de_novo, &tamanho) && static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
-            LARGE_INTEGER corte{};
-            corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
-            if (Chamadas.posiciona(de_novo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(de_novo);
-        }
+        Corta_Acrescimo(de_novo, acrescentados);
         Chamadas.fecha(de_novo);
         return false;
     } catch (...) {
@@ -249,24 +260,10 @@ bool Acrescenta_Aberto(std::intptr_t& aberto, const std::string& caminho, std::s
     }
     const HANDLE arquivo = reinterpret_cast<HANDLE>(aberto);
     const size_t total = conteudo.size();
-    while (!conteudo.empty()) {
-        const DWORD pedido = conteudo.size() > 0x40000000u ? 0x40000000u : static_cast<DWORD>(conteudo.size());
-        DWORD escrito = 0;
-        if (!Chamadas.escreve(arquivo, conteudo.data(), pedido, &escrito, nullptr) || escrito == 0) {
-            // The part of the text that went in comes out again; the pointer follows the new end.
-            const size_t acrescentados = total - conteudo.size();
-            LARGE_INTEGER tamanho{};
-            if (acrescentados > 0 && Chamadas.tamanho(arquivo, &tamanho) &&
-                static_cast<unsigned long long>(tamanho.QuadPart) >= acrescentados) {
-                LARGE_INTEGER corte{};
-                corte.QuadPart = tamanho.QuadPart - static_cast<LONGLONG>(acrescentados);
-                if (Chamadas.posiciona(arquivo, corte, nullptr, FILE_BEGIN)) Chamadas.corta(arquivo);
-            }
-            return false;
-        }
-        conteudo.remove_prefix(escrito);
-    }
-    return true;
+    if (Escreve_Inteiro(arquivo, conteudo)) return true;
+    // The part of the text that went in comes out again, through the same handle.
+    Corta_Acrescimo(arquivo, total - conteudo.size());
+    return false;
 }
 
 bool Fecha_Aberto(std::intptr_t& aberto) noexcept {

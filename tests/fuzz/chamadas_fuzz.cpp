@@ -37,37 +37,20 @@
 #include <vector>
 
 #include "escrita/leiautes.h"
+#include "repasse.h"
 
 namespace {
 
 // ---- Exports by name ------------------------------------------------------------------------------
 constexpr size_t Maximo_Argumentos = 33;
-using Argumentos = std::array<const char*, Maximo_Argumentos>;
-
-template <typename... Textos>
-using Escritor = int(TAVREL_CALL*)(Textos...);
-
-template <typename... Textos>
-int Repassa(void (*funcao)(), const Argumentos& a) {
-    const auto chama = reinterpret_cast<Escritor<Textos...>>(funcao);
-    return [&]<size_t... I>(std::index_sequence<I...>) { return chama(a[I]...); }(std::index_sequence_for<Textos...>{});
-}
-
-struct Escritor_Registro {
-    std::string_view codigo;
-    void (*funcao)();
-    int (*repassa)(void (*)(), const Argumentos&);
-};
-
-template <typename... Textos>
-Escritor_Registro Entrada(std::string_view codigo, Escritor<Textos...> funcao) {
-    return {codigo, reinterpret_cast<void (*)()>(funcao), &Repassa<Textos...>};
-}
+using Argumentos = fuzz::Argumentos<Maximo_Argumentos>;
+using Escritor_Registro = fuzz::Escritor_Registro<Maximo_Argumentos>;
 
 // Every writer of the export list, put in the order of the library's register rows, which is the
 // order of the register table and so of the statistics rows and of the 9900 lines.
 const Escritor_Registro Da_Lista[] = {
-#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) Entrada(std::string_view(#nome).substr(8), nome),
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) \
+    fuzz::Entrada<Maximo_Argumentos>(std::string_view(#nome).substr(8), nome),
 #include "exportacoes.def"
 };
 const std::array<Escritor_Registro, std::size(Da_Lista)> Escritores = [] {

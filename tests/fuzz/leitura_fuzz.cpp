@@ -30,6 +30,7 @@
 #include "escrita/validadores.h"
 #include "leitura/abertura.h"
 #include "leitura/chamadas.h"
+#include "repasse.h"
 
 namespace {
 
@@ -44,31 +45,12 @@ constexpr std::string_view Lista_Municipios =
 
 // ---- The writers by code, as `tavrel gerar` finds them --------------------------------------------
 constexpr size_t Maximo_Argumentos = 40;
-using Argumentos = std::array<const char*, Maximo_Argumentos>;
-
-template <typename... Textos>
-using Escritor = int(TAVREL_CALL*)(Textos...);
-
-template <typename... Textos>
-int Repassa(void (*funcao)(), const Argumentos& a) {
-    const auto chama = reinterpret_cast<Escritor<Textos...>>(funcao);
-    return [&]<size_t... I>(std::index_sequence<I...>) { return chama(a[I]...); }(std::index_sequence_for<Textos...>{});
-}
-
-struct Escritor_Registro {
-    std::string_view codigo;
-    size_t argumentos;
-    void (*funcao)();
-    int (*repassa)(void (*)(), const Argumentos&);
-};
-
-template <typename... Textos>
-Escritor_Registro Entrada(std::string_view codigo, Escritor<Textos...> funcao) {
-    return {codigo, sizeof...(Textos), reinterpret_cast<void (*)()>(funcao), &Repassa<Textos...>};
-}
+using Argumentos = fuzz::Argumentos<Maximo_Argumentos>;
+using Escritor_Registro = fuzz::Escritor_Registro<Maximo_Argumentos>;
 
 const Escritor_Registro Escritores[] = {
-#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) Entrada(std::string_view(#nome).substr(8), nome),
+#define TAVREL_ESCRITOR(nome, linha, argumentos, ...) \
+    fuzz::Entrada<Maximo_Argumentos>(std::string_view(#nome).substr(8), nome),
 #include "exportacoes.def"
 };
 
