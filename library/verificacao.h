@@ -40,9 +40,9 @@ struct Resumo {
 struct Verificador;
 struct Tabelas_Oficiais;
 
-// A rule of the registry: its name, its severity, its check of each line (every line is handed to
-// every rule; the line says how far it could be read) and, for the rules that keep state, the check
-// at the file's end; then what --regras shows: its family, the published rules it follows (the
+// A rule of the registry: its name, its severity, its check of a line (handed the lines of the
+// registers it reads, registros in regras.def's terms; the line says how far it could be read) and,
+// for the rules that keep state, the check at the file's end; then what --regras shows: its family, the published rules it follows (the
 // labels of the rule digest the checker was written from, with their confidence tags) and one
 // line of description (8-bit text).
 struct Regra {
@@ -50,6 +50,7 @@ struct Regra {
     Gravidade gravidade;
     void (*verifica)(Verificador&, const Linha&);
     void (*fim)(Verificador&);
+    std::string_view registros;
     std::string_view familia;
     std::string_view rotulo;
     std::string_view etiqueta;

@@ -27,7 +27,33 @@ void Anota_Nao_Lida(Verificador& v, const Linha& l) {
     if (parece != nullptr) Anota(v.nao_lidas_por_tipo[static_cast<size_t>(parece->slot)], l.numero);
 }
 
-// Hands the line, split, to every rule.
+using Verifica_Linha = void (*)(Verificador&, const Linha&);
+
+// The rules each kind of line goes to, in the registry's order, each list ending with a null: one
+// list per register of the profiles, by its place, and a last one for the lines that are no register.
+// A line goes to a handful of rules instead of to every rule of the registry.
+struct Despacho {
+    std::array<std::array<Verifica_Linha, Quantas_Regras + 1>, leiautes::Quantos + 1> listas{};
+    explicit Despacho(const Perfis& perfis) {
+        for (size_t tipo = 0; tipo < listas.size(); ++tipo) {
+            const Perfil* perfil = tipo < perfis.todos.size() ? &perfis.todos[tipo] : nullptr;
+            size_t n = 0;
+            for (const Regra& r : Regras().first(Quantas_Regras)) {
+                if (r.verifica != nullptr && Le_Linhas_De(r.registros, perfil)) listas[tipo][n++] = r.verifica;
+            }
+        }
+    }
+    const Verifica_Linha* De(const Linha& l) const {
+        return listas[l.perfil != nullptr ? static_cast<size_t>(l.perfil->slot) : listas.size() - 1].data();
+    }
+};
+
+const Despacho& O_Despacho() {
+    static const Despacho despacho(Os_Perfis());
+    return despacho;
+}
+
+// Hands the line, split, to the rules that read it.
 bool Processa(void* verificador, const Linha& l) {
     Verificador& v = *static_cast<Verificador*>(verificador);
     v.resumo.linhas = l.numero;
@@ -39,9 +65,7 @@ bool Processa(void* verificador, const Linha& l) {
         if (!p.abertura && !p.fechamento) ++b.dados;
     }
     if (l.perfil == nullptr) Anota_Nao_Lida(v, l);
-    for (const Regra& r : Regras()) {
-        if (r.verifica != nullptr) r.verifica(v, l);
-    }
+    for (const Verifica_Linha* regra = O_Despacho().De(l); *regra != nullptr; ++regra) (*regra)(v, l);
     v.anterior = l.perfil;
     return true;
 }

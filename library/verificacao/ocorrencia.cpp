@@ -153,8 +153,7 @@ void Fim_Ordem(Verificador& v) {
 void Regra_Hierarquia(Verificador& v, const Linha& l) {
     using namespace leiautes;
     // Lines that follow an orphan as its siblings are orphans too: each is reported.
-    const bool depois_de_orfao = v.anterior_orfao;
-    v.anterior_orfao = false;
+    const bool depois_de_orfao = v.linha_orfa != 0 && v.linha_orfa + 1 == l.numero;
     if (l.perfil == nullptr) return;
     const Leiaute& r = *l.perfil->leiaute;
     if (&r == &RI050) {
@@ -168,7 +167,7 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
     const bool sob_o_pai = antes != nullptr && (antes == pai || ((antes == irmaos[0] || antes == irmaos[1]) && !depois_de_orfao));
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
-        v.anterior_orfao = true;
+        v.linha_orfa = l.numero;
         if (!depois_de_orfao) v.orfaos_desde = v.ultima_nao_lida + 1 == l.numero ? v.ultima_nao_lida : 0;
         m += "fora de um ";
         m += pai->codigo;

@@ -92,7 +92,7 @@ struct Verificador {
 
     // hierarquia: what the last I050 said of its account (-1 unknown)
     int i050_analitica = -1;
-    bool anterior_orfao = false;  // the last line was a child out of its parent
+    std::uint64_t linha_orfa = 0;  // the last child found out of its parent
     std::uint64_t orfaos_desde = 0;  // the unread line a run of orphans follows
 
     // totais
@@ -170,6 +170,12 @@ struct Verificador {
     Verificador(Relator& r, const Opcoes& o, Resumo& s);
 };
 
+
+// Whether a rule whose registros (regras.def) say so reads the lines of a register (perfil null: the
+// lines that are no register). A word that names nothing reads nothing.
+bool Le_Linhas_De(std::string_view registros, const Perfil* perfil);
+// Whether each word of registros names lines: "*", "-", "+", "+texto" ... or a register's code.
+bool Registros_Validos(std::string_view registros, const Perfis& perfis);
 
 std::string& Nova_Mensagem(Verificador& v);
 // A finding about the line numbered linha, about one of its fields or (campo 0) the whole line.

@@ -7,6 +7,7 @@
 #include "casos.h"
 #include "escrita/leiautes.h"
 #include "escrita/validadores.h"
+#include "verificacao/verificador.h"
 
 namespace tavrel::teste {
 namespace {
@@ -31,6 +32,10 @@ TEST(Verificacao_Registro, CadaRegraSeDescreve) {
         if (r.etiqueta == "?") {
             EXPECT_EQ(r.gravidade, verificacao::Gravidade::Aviso);
         }
+        // The lines a rule reads are named with words the dispatch knows; a rule that reads lines
+        // names some.
+        EXPECT_TRUE(verificacao::Registros_Validos(r.registros, leitura::Os_Perfis())) << r.registros;
+        EXPECT_EQ(r.verifica != nullptr, !r.registros.empty()) << r.registros;
         EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
     }
     EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
@@ -80,6 +85,32 @@ TEST(Verificacao_Registro, ListagemEmColunasAlinhadas) {
         EXPECT_EQ(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')), regras.size());
         EXPECT_TRUE(texto.starts_with("{\"regra\": \"" + std::string(regras[0].nome) + "\", ")) << texto;
     }
+}
+
+// Which lines reach a rule, by its registros: a code, every register, those with a field of a kind,
+// the lines that are no register, every line.
+TEST(Verificacao_Registro, LinhasQueCadaRegraLe) {
+    const auto& perfis = leitura::Os_Perfis();
+    const leitura::Perfil* i250 = &perfis.De(leiautes::RI250);
+    const leitura::Perfil* i150 = &perfis.De(leiautes::RI150);
+    struct Caso {
+        std::string_view registros;
+        const leitura::Perfil* perfil;
+        bool le;
+    };
+    const Caso casos[] = {
+        {"I250", i250, true},       {"I200 I250", i250, true}, {"I200", i250, false},   {"+", i250, true},
+        {"+", nullptr, false},      {"-", nullptr, true},      {"-", i250, false},      {"*", nullptr, true},
+        {"*", i150, true},          {"+valor", i250, true},    {"+valor", i150, false}, {"+data", i150, true},
+        {"+data", i250, false},     {"I25", i250, false},      {"", i250, false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(verificacao::Le_Linhas_De(c.registros, c.perfil), c.le)
+            << c.registros << " " << (c.perfil != nullptr ? c.perfil->leiaute->codigo : "-");
+    }
+    EXPECT_FALSE(verificacao::Registros_Validos("I200 I25", perfis));
+    EXPECT_FALSE(verificacao::Registros_Validos("+numero", perfis));
+    EXPECT_TRUE(verificacao::Registros_Validos("I200 +valor * - +", perfis));
 }
 
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
