@@ -55,9 +55,15 @@ struct Regra {
     std::string_view rotulo;
     std::string_view etiqueta;
     std::string_view descricao;
+    // Empty for a rule the checker checks. Otherwise the published rule is one no check of a file
+    // can judge, and this says why (8-bit text): an entry of the map of the published rules, with
+    // no checks and no findings, that --regras shows as not checked.
+    std::string_view motivo = {};
+    bool Verificada() const { return motivo.empty(); }
 };
 
-// Every rule, in the order they run on each line.
+// Every rule: the rules checked, in the order they run on each line, then the published rules that
+// are not checked.
 std::span<const Regra> Regras();
 
 // ---- Reports --------------------------------------------------------------------------------------

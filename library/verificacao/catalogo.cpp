@@ -14,12 +14,14 @@ constexpr Gravidade Aviso = Gravidade::Aviso;
 #define TAVREL_FUNCAO_1(funcao) funcao
 #define TAVREL_REGRA(id, nome, gravidade, linha, fim, registros, familia, rotulo, etiqueta, descricao) \
     {nome, gravidade, TAVREL_FUNCAO_##linha(Regra_##id), TAVREL_FUNCAO_##fim(Fim_##id), registros, familia, rotulo, etiqueta, descricao},
+#define TAVREL_NAO_VERIFICADA(nome, familia, rotulo, etiqueta, descricao, motivo) \
+    {nome, Aviso, nullptr, nullptr, "", familia, rotulo, etiqueta, descricao, motivo},
 constexpr Regra Registro_De_Regras[] = {
 #include "verificacao/regras.def"
 };
 #undef TAVREL_FUNCAO_0
 #undef TAVREL_FUNCAO_1
-static_assert(std::size(Registro_De_Regras) == Quantas_Regras);
+static_assert(std::size(Registro_De_Regras) >= Quantas_Regras);
 
 }  // namespace
 

@@ -10,7 +10,7 @@ namespace tavrel::verificacao {
 static_assert(Quantas_Regras <= std::tuple_size_v<decltype(Verificador::desligada)>);
 
 Verificador::Verificador(Relator& r, const Opcoes& o, Resumo& s) : relator(r), opcoes(o), resumo(s) {
-    const auto regras = Regras();
+    const auto regras = Regras().first(Quantas_Regras);  // the others have no findings to turn off
     for (const std::string& nome : o.sem) {
         for (size_t i = 0; i < regras.size(); ++i) {
             if (regras[i].nome == nome) desligada[i] = true;
