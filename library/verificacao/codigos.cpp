@@ -43,6 +43,20 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
     }
 }
 
+// The state registration by its unit's own form and check digits, as the writer's vInscEst reads
+// it: empty, "ISENTO" or a unit that is none of the 27 pass (the UF is indicador's finding).
+void Regra_Inscricao(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.Do_Registro(leiautes::R0000)) return;
+    const std::string_view ie = l.Campo(v.pos.ie), uf = l.Campo(v.pos.uf);
+    if (ie.empty() || vInscEst(ie, uf)) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, ie);
+    m += " não é uma inscrição estadual válida para a UF ";
+    Cita(m, uf);
+    m += ": forma ou dígitos verificadores errados";
+    Reporta(v, Inscricao, l, v.pos.ie);
+}
+
 void Regra_Municipio(Verificador& v, const Linha& l) {
     if (!l.completa || v.opcoes.municipios == nullptr || !l.Do_Registro(leiautes::R0000)) return;
     for (const Info_Campo& c : l.perfil->campos) {
@@ -120,6 +134,7 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
     if (plano == nullptr) return;
     const int campo = v.pos.cod_cta_ref_i051;
     const std::string_view codigo = l.Campo(campo);
+    if (codigo.empty()) return;  // a required field left empty: preenchido's finding
     // Before 0000 has given the period, a code of the chart in any of its versions passes.
     const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
     const Vigencia* linha = nullptr;

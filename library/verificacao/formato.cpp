@@ -135,6 +135,100 @@ void Regra_Data(Verificador& v, const Linha& l) {
     }
 }
 
+namespace {
+
+// The fields the layout marks required (S), by register: conditional (C) and optional (N) fields may
+// stay empty. Fields another rule already refuses when empty (a date the writer requires, an
+// indicator its validator refuses empty, a fixed text) are left to it.
+constexpr std::pair<std::string_view, std::string_view> Obrigatorios[] = {
+    {"0000", "DT_INI DT_FIN NOME CNPJ UF COD_MUN IND_INI_PER"},
+    {"I001", "IND_DAD"},
+    {"I050", "DT_ALT COD_NAT IND_CTA NIVEL COD_CTA CTA"},
+    {"I051", "COD_ENT_REF COD_CTA_REF"},
+    {"I075", "COD_HIST DESCR_HIST"},
+    {"I100", "DT_ALT COD_CCUS CCUS"},
+    {"I150", "DT_INI DT_FIN"},
+    {"I155", "COD_CTA VL_SLD_INI IND_DC_INI VL_DEB VL_CRED VL_SLD_FIN IND_DC_FIN"},
+    {"I200", "NUM_LCTO DT_LCTO VL_LCTO IND_LCTO"},
+    {"I250", "COD_CTA VL_DC IND_DC HIST"},
+    {"I350", "DT_RES"},
+    {"I355", "COD_CTA VL_CTA IND_DC"},
+    {"I990", "QTD_LIN_I"},
+    {"J001", "IND_DAD"},
+    {"J930", "IDENT_NOM IDENT_CPF_CNPJ IDENT_QUALIF COD_ASSIN"},
+    {"J990", "QTD_LIN_J"},
+    {"M001", "IND_DAD"},
+    {"M020", "QUALI_PJ TIPO_ESCRIT FORM_APUR FORM_TRIBUT"},
+    {"M025", "COD_CTA VL_SLD_FIN_FC IND_DC_FIN_FC VL_SLD_FIN_SOC IND_DC_FIN_SOC"},
+    {"M030", "IND_PER VL_LUC_LIQ IND_LUC_LIQ"},
+    {"M990", "QTD_LIN_M"},
+    {"9001", "IND_DAD"},
+    {"9900", "REG_BLC QTD_REG_BLC"},
+    {"9990", "QTD_LIN_9"},
+    {"9999", "QTD_LIN"},
+};
+
+bool Vazio_Ja_Recusado(const Info_Campo& c) {
+    if (!c.constante.empty() || c.data_obrigatoria) return true;
+    for (const Checagem* checagem : c.checagens) {
+        if (checagem != nullptr && !Aceita(*checagem, std::string_view(""))) return true;
+    }
+    return false;
+}
+
+// By register slot, the required fields this rule looks at, as indexes into the profile's fields.
+using Campos_Obrigatorios = Por_Tipo<std::vector<std::uint8_t>>;
+
+const Campos_Obrigatorios& Os_Obrigatorios(const Perfis& perfis) {
+    static const Campos_Obrigatorios campos = [&perfis] {
+        Campos_Obrigatorios r;
+        for (const auto& [codigo, nomes] : Obrigatorios) {
+            const Perfil* p = perfis.Procura(codigo);
+            if (p == nullptr) continue;
+            std::string_view resto = nomes;
+            while (!resto.empty()) {
+                const size_t espaco = resto.find(' ');
+                const std::string_view nome = resto.substr(0, espaco);
+                resto.remove_prefix(espaco == std::string_view::npos ? resto.size() : espaco + 1);
+                for (size_t i = 0; i < p->campos.size(); ++i) {
+                    if (p->campos[i].nome == nome && !Vazio_Ja_Recusado(p->campos[i]))
+                        r[static_cast<size_t>(p->slot)].push_back(static_cast<std::uint8_t>(i));
+                }
+            }
+        }
+        return r;
+    }();
+    return campos;
+}
+
+}  // namespace
+
+std::vector<std::string> Obrigatorios_Desconhecidos(const Perfis& perfis) {
+    std::vector<std::string> r;
+    for (const auto& [codigo, nomes] : Obrigatorios) {
+        const Perfil* p = perfis.Procura(codigo);
+        std::string_view resto = nomes;
+        while (!resto.empty()) {
+            const size_t espaco = resto.find(' ');
+            const std::string_view nome = resto.substr(0, espaco);
+            resto.remove_prefix(espaco == std::string_view::npos ? resto.size() : espaco + 1);
+            if (p == nullptr || std::none_of(p->campos.begin(), p->campos.end(), [&](const Info_Campo& c) { return c.nome == nome; }))
+                r.push_back(std::string(codigo) + " " + std::string(nome));
+        }
+    }
+    return r;
+}
+
+void Regra_Preenchido(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    for (const std::uint8_t i : Os_Obrigatorios(v.perfis)[static_cast<size_t>(l.perfil->slot)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        if (!l.Campo(c.numero).empty()) continue;
+        Nova_Mensagem(v) += "campo obrigatório vazio";
+        Reporta(v, Preenchido, l, c.numero);
+    }
+}
+
 void Regra_Documento(Verificador& v, const Linha& l) {
     if (!l.completa) return;
     for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Inteiro)]) {

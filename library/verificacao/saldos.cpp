@@ -157,6 +157,16 @@ void Regra_Lancamento(Verificador& v, const Linha& l) {
 
 void Fim_Lancamento(Verificador& v) { Fecha_Lancamento(v); }
 
+void Regra_Positivo(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    Decimal valor;
+    if (!Le_Decimal(l.Campo(v.pos.vl_dc), valor) || !(valor == Decimal{})) return;  // valor speaks of the form
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, l.Campo(v.pos.vl_dc));
+    m += ": uma partida tem valor maior que zero";
+    Reporta(v, Positivo, l, v.pos.vl_dc);
+}
+
 // D counts up, C down.
 static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
     if (!Le_Decimal(valor, d) || (indicador != "D" && indicador != "C")) return false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "escrita/leiautes.h"
 #include "leitura/linha.h"
@@ -176,6 +177,10 @@ struct Verificador {
 bool Le_Linhas_De(std::string_view registros, const Perfil* perfil);
 // Whether each word of registros names lines: "*", "-", "+", "+texto" ... or a register's code.
 bool Registros_Validos(std::string_view registros, const Perfis& perfis);
+
+// The required fields the preenchido rule names (formato.cpp) that name no field of their register
+// ("I250 HIST"): none, when its table agrees with the rows.
+std::vector<std::string> Obrigatorios_Desconhecidos(const Perfis& perfis);
 
 std::string& Nova_Mensagem(Verificador& v);
 // A finding about the line numbered linha, about one of its fields or (campo 0) the whole line.

@@ -13,6 +13,7 @@ const Casos_Da_Familia Casos_Codigos = {
         {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
         {"referencial", 5, false, "|I051|10||1.01.01.99.00|", 5},
         {"codigo", 24, false, "|M020|30|0||||0|A|1|||", 24},
+        {"inscricao", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA|12345678|2927408|||0|", 1},
     },
     // Several lines edited.
     {
@@ -24,7 +25,6 @@ const Casos_Da_Familia Casos_Codigos = {
         {"referencial", {{8, "|I051|10||3.01.01.01.01|"}}, 8},
         {"referencial", {{5, "|I051|10||1.01.03.01.00|"}}, 5},
         {"referencial", {{5, "|I051|20||1.01.01.01.00|"}}, 5},
-        {"referencial", {{8, "|I051|10|||"}}, 8},
         // Codes the writer's loose reading lets through: punctuation in the entry type, a quarter
         // vector too short.
         {"codigo", {{11, "|I200|1|15012011|100,00|X!|"}}, 11},
@@ -34,6 +34,15 @@ const Casos_Da_Familia Casos_Codigos = {
 };
 
 namespace {
+
+// A state registration valid for its unit, an empty one and ISENTO pass.
+TEST_F(Verificacao, InscricaoEstadualValidaOuVazia) {
+    for (const std::string ie : {"12345663", "", "ISENTO"}) {
+        const Resultado r = Verifica_Texto(
+            Base_Com({{1, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA|" + ie + "|2927408|||0|"}}));
+        EXPECT_TRUE(r.achados.empty()) << ie << Lista(r.achados);
+    }
+}
 
 TEST_F(Verificacao, CasosCodigos) { Confere_Casos(Casos_Codigos, "codigos"); }
 

@@ -1,6 +1,7 @@
 // The formato rules: the shape of lines and fields.
 // One case per finding in the tables; the tests below them look at what a table cannot show.
 #include "casos.h"
+#include "verificacao/verificador.h"
 
 namespace tavrel::teste {
 
@@ -17,6 +18,9 @@ const Casos_Da_Familia Casos_Formato = {
         {"documento", 21, false, "|J930|Maria Souza|52998224724|Contador|900|BA-012345/O-6|", 21},
         {"casas", 12, false, "|I250|1.01||100,000|D|NF 1||Venda||", 12},
         {"controle", 12, false, "|I250|1.01||100,00|D|NF\x01 1||Venda||", 12},
+        {"preenchido", 1, false, "|0000|LALU|01012011|31122011||11222333000181|BA||2927408|||0|", 1},
+        {"preenchido", 12, false, "|I250|1.01||100,00|D|NF 1||||", 12},
+        {"preenchido", 8, false, "|I051|10|||", 8},
     },
     // Several lines edited.
     {
@@ -27,6 +31,11 @@ const Casos_Da_Familia Casos_Formato = {
 };
 
 namespace {
+
+// The required fields the preenchido rule names are fields of their registers' rows.
+TEST(Verificacao_Linhas, CamposObrigatoriosNosLeiautes) {
+    EXPECT_EQ(verificacao::Obrigatorios_Desconhecidos(leitura::Os_Perfis()), std::vector<std::string>{});
+}
 
 TEST_F(Verificacao, CasosFormato) { Confere_Casos(Casos_Formato, "formato"); }
 

@@ -14,6 +14,7 @@ const Casos_Da_Familia Casos_Saldos = {
         {"totais", 19, false, "|I990|19|", 19},
         {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
         {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
+        {"positivo", 14, true, "|I250|1.01||0,00|D|NF 1||Venda||", 14},
     },
     // Several lines edited.
     {
