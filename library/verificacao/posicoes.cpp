@@ -12,6 +12,8 @@ const Posicoes& As_Posicoes() {
         Posicoes r{};
         r.dt_ini_0000 = f.Numero(R0000, "DT_INI");
         r.ie = f.Numero(R0000, "IE");
+        r.dt_alt_i050 = f.Numero(RI050, "DT_ALT");
+        r.dt_alt_i100 = f.Numero(RI100, "DT_ALT");
         r.dt_fin_0000 = f.Numero(R0000, "DT_FIN");
         r.ind_dad = f.Numero(RI001, "IND_DAD");
         r.cod_nat_i050 = f.Numero(RI050, "COD_NAT");

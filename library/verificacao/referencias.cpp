@@ -60,6 +60,7 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         c.tamanho_natureza = static_cast<std::uint8_t>(std::min<size_t>(natureza.size(), 2));
         std::copy_n(natureza.begin(), c.tamanho_natureza, c.natureza);
         c.analitica = l.Campo(v.pos.ind_cta_i050) == "A";
+        c.sintetica = l.Campo(v.pos.ind_cta_i050) == "S";
         const std::string_view nivel = l.Campo(v.pos.nivel_i050);
         if (!nivel.empty() && nivel.size() <= 9 && So_Digitos(nivel)) {
             for (const char d : nivel) c.nivel = c.nivel * 10 + static_cast<std::uint32_t>(d - '0');
@@ -69,6 +70,7 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         c.linha = l.numero;
         if (achada != v.plano.end()) {
             c.linha = achada->second.linha;  // a repeated code keeps its first line (unico says so)
+            c.tem_filha = achada->second.tem_filha;
             achada->second = c;
             v.conta_i050 = &achada->second;
         } else {
@@ -217,5 +219,42 @@ void Regra_Referencia(Verificador& v, const Linha& l) {
 }
 
 void Fim_Referencia(Verificador& v) { Confere_Centros_I051(v); }
+
+// Each I050 tells its parent it has a child; a parent that comes after its child learns it when it
+// comes.
+void Regra_Sintetica(Verificador& v, const Linha& l) {
+    if (!l.completa || v.conta_i050 == nullptr) return;
+    const std::string_view sup = l.Campo(v.pos.cod_cta_sup);
+    if (!v.superiores_adiante.empty()) {
+        const auto adiante = v.superiores_adiante.find(l.Campo(v.pos.cod_cta_i050));
+        if (adiante != v.superiores_adiante.end()) {
+            v.conta_i050->tem_filha = true;
+            v.superiores_adiante.erase(adiante);
+        }
+    }
+    if (sup.empty()) return;
+    const auto pai = v.plano.find(sup);
+    if (pai != v.plano.end()) {
+        pai->second.tem_filha = true;
+    } else {
+        v.superiores_adiante.emplace(std::string(sup), l.numero);
+    }
+}
+
+void Fim_Sintetica(Verificador& v) {
+    std::vector<std::pair<std::uint64_t, std::string_view>> sem;
+    for (const auto& [codigo, conta] : v.plano) {
+        if (conta.sintetica && !conta.tem_filha) sem.emplace_back(conta.linha, codigo);
+    }
+    std::sort(sem.begin(), sem.end());
+    const Perfil& i050 = v.perfis.De(leiautes::RI050);
+    for (const auto& [linha, codigo] : sem) {
+        std::string& m = Nova_Mensagem(v);
+        m += "conta sintética ";
+        Cita(m, codigo);
+        m += " sem nenhuma conta abaixo dela: uma conta sem subcontas é analítica (IND_CTA \"A\")";
+        Reporta(v, Sintetica, linha, &i050, v.pos.ind_cta_i050);
+    }
+}
 
 }  // namespace tavrel::verificacao

@@ -31,7 +31,9 @@ struct Conta {
     char natureza[2] = {0, 0};
     std::uint8_t tamanho_natureza = 0;
     bool analitica = false;
+    bool sintetica = false;  // IND_CTA "S" (a value that is neither is indicador's finding)
     bool tem_i051 = false;
+    bool tem_filha = false;  // some I050 names it as its COD_CTA_SUP
     std::uint32_t nivel = 0;  // 0: not a number
     std::uint64_t linha = 0;  // of its first I050
     std::string_view Natureza() const { return std::string_view(natureza, tamanho_natureza); }
@@ -115,6 +117,8 @@ struct Verificador {
     };
     std::array<Lembrada, 64> lembradas{};
     Conta* conta_i050 = nullptr;  // the account of the last I050
+    // sintetica: parents named before their own I050 (referencia reports the order)
+    std::unordered_map<std::string, std::uint64_t, Hash_Texto, std::equal_to<>> superiores_adiante;
     // referencia: the cost centres the I051 use, checked when I100 has come (they precede it)
     Linhas_Das_Chaves centros_i051;
     bool centros_i051_conferidos = false;

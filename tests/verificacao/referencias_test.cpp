@@ -12,10 +12,17 @@ const Casos_Da_Familia Casos_Referencias = {
     },
     // Several lines edited.
     {
+        // A synthetic account with nothing under it, found when the file ends; a parent that comes
+        // after its child still has it (referencia reports the order alone).
+        {"sintetica", {{6, "|I050|01012011|02|S|1|2||PASSIVO|\r\n|I050|01012011|04|S|1|3||RESULTADO|"}}, 6},
+        {"referencia", {{3, "|I050|01012011|01|A|2|1.01|1|Caixa|\r\n|I051|10||1.01.01.01.00|\r\n|I050|01012011|01|S|1|1||ATIVO|"},
+                        {4, ""}, {5, ""}}, 3},
         // Parents: level 1 without one, the parent synthetic and one level up.
         {"referencia", {{3, "|I050|01012011|01|S|1|1|0|ATIVO|"}}, 3},
         {"referencia", {{4, "|I050|01012011|01|A|3|1.01|1|Caixa|"}}, 4},
-        {"referencia", {{4, "|I050|01012011|01|A|2|1.01||Caixa|"}}, 4},
+        // (the parent keeps another child, or it would be a synthetic account without any)
+        {"referencia", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I050|01012011|01|A|2|1.02|1|Banco|\r\n|I051|10||1.01.01.02.00|"},
+                        {4, "|I050|01012011|01|A|2|1.01||Caixa|"}}, 6},
         {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|05|A|2|3.00|3|Outras|"},
                         {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 8},
         // An I051 only under natures 01 to 04.
