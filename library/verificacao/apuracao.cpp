@@ -294,4 +294,27 @@ void Regra_Encerramento(Verificador& v, const Linha& l) {
     for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, v.forma_apuracao, data, linha);
 }
 
+// The closing entries of the tax result (EF) fall on an assessment date. The I350 and M020 come after
+// the entries, so their days are judged when the file ends.
+void Regra_Lancamentoef(Verificador& v, const Linha& l) {
+    std::uint32_t data = 0;
+    if (!l.completa || l.Campo(v.pos.ind_lcto) != "EF" || !Le_Data(l.Campo(v.pos.dt_lcto), data)) return;
+    v.datas_ef.emplace(data, l.numero);  // within a year's days, or periodo speaks of it
+}
+
+void Fim_Lancamentoef(Verificador& v) {
+    for (const auto& [data, linha] : v.datas_ef) {
+        if (v.datas_i350.contains(data)) continue;
+        if (v.periodo && v.forma_apuracao != 0 && Data_De_Apuracao(v, v.forma_apuracao, data)) continue;
+        if (!v.periodo || v.forma_apuracao == 0) {
+            if (v.datas_i350.empty()) continue;  // no assessment date is known: nothing to compare with
+        }
+        std::string& m = Nova_Mensagem(v);
+        m += "lançamento de encerramento (EF) em ";
+        Acrescenta_Data(m, data);
+        m += ", que não é data de apuração: nenhum I350 nessa data, nem um período de apuração do M020 termina nela";
+        Reporta(v, Lancamentoef, linha, &v.perfis.De(leiautes::RI200), v.pos.dt_lcto);
+    }
+}
+
 }  // namespace tavrel::verificacao

@@ -82,6 +82,8 @@ Leitura Le_E_Verifica(std::intptr_t arquivo, const Opcoes& opcoes, Relator& rela
                       leitura::Leitor_Bloco primeiro) {
     resumo = {};
     Verificador v(relator, opcoes, resumo);
+    v.arquivo = arquivo;
+    v.inicio_arquivo = plataforma::Posicao_Leitura(arquivo);
     const Leitura lida = leitura::Le_Aberto(arquivo, &v.perfis, Processa, &v, primeiro);
     if (lida == Leitura::Lido) Termina(v);
     return lida;

@@ -1,5 +1,9 @@
 // Occurrence: which registers, in which order, how many times, under which parent.
 #include <algorithm>
+#include <unordered_map>
+
+#include "leitura/leitor.h"
+#include "plataforma/plataforma.h"
 
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
@@ -475,6 +479,130 @@ void Fim_Signatario(Verificador& v) {
     if (v.contador || v.resumo.linhas == 0) return;
     Nova_Mensagem(v) += "nenhum J930 do contador (COD_ASSIN 900)";
     Reporta(v, Signatario, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
+}
+
+namespace {
+
+// A block of fingerprints: 1 MiB, whose pages the system gives only as they are written.
+constexpr std::uint64_t Impressoes_Por_Bloco = std::uint64_t{1} << 16;
+
+// A 64-bit fingerprint of a text: FNV-1a, whose last bytes a finaliser spreads over the whole word.
+std::uint64_t Digital(std::string_view texto) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : texto) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+using Impressao = Verificador::Impressao;
+
+// By fingerprint alone: the entries of one fingerprint are put in line order afterwards.
+constexpr auto Antes = [](const Impressao& a, const Impressao& b) { return a.digital < b.digital; };
+
+// Every fingerprint that more than one entry has, with the line of each such entry: each block
+// sorted in place, then the blocks merged.
+std::vector<Impressao> Digitais_Repetidas(Verificador& v) {
+    const std::uint64_t n = v.quantas_impressoes;
+    std::vector<std::pair<Impressao*, Impressao*>> faixas;
+    for (size_t b = 0; b < v.impressoes.size(); ++b) {
+        Impressao* inicio = v.impressoes[b].get();
+        Impressao* fim = inicio + std::min(Impressoes_Por_Bloco, n - b * Impressoes_Por_Bloco);
+        std::sort(inicio, fim, Antes);
+        if (inicio != fim) faixas.emplace_back(inicio, fim);
+    }
+    const auto depois = [](const auto& a, const auto& b) { return Antes(*b.first, *a.first); };
+    std::make_heap(faixas.begin(), faixas.end(), depois);
+    std::vector<Impressao> repetidas;
+    Impressao anterior;
+    bool primeira = true, anterior_guardada = false;
+    while (!faixas.empty()) {
+        std::pop_heap(faixas.begin(), faixas.end(), depois);
+        const Impressao atual = *faixas.back().first++;
+        if (faixas.back().first == faixas.back().second) {
+            faixas.pop_back();
+        } else {
+            std::push_heap(faixas.begin(), faixas.end(), depois);
+        }
+        if (!primeira && atual.digital == anterior.digital) {
+            if (!anterior_guardada) repetidas.push_back(anterior);
+            repetidas.push_back(atual);
+            anterior_guardada = true;
+        } else {
+            anterior_guardada = false;
+        }
+        anterior = atual;
+        primeira = false;
+    }
+    return repetidas;
+}
+
+// The NUM_LCTO of the I200 at the lines asked for (in order), read again from the file's start.
+struct Releitura {
+    const std::vector<Impressao>* linhas;
+    std::vector<std::string> textos;
+    int campo;
+    bool todas_i200 = true;
+};
+
+bool Rele(void* contexto, const Linha& l) {
+    Releitura& r = *static_cast<Releitura*>(contexto);
+    if (l.numero != (*r.linhas)[r.textos.size()].linha) return true;
+    if (!l.completa || !l.Do_Registro(leiautes::RI200)) r.todas_i200 = false;
+    r.textos.emplace_back(l.completa ? l.Campo(r.campo) : std::string_view{});
+    return r.textos.size() < r.linhas->size();
+}
+
+}  // namespace
+
+void Regra_Numeracao(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    const std::string_view numero = l.Campo(v.pos.num_lcto);
+    if (numero.empty()) return;  // preenchido's finding
+    const std::uint64_t bloco = v.quantas_impressoes / Impressoes_Por_Bloco;
+    if (bloco == v.impressoes.size()) v.impressoes.emplace_back(new Impressao[Impressoes_Por_Bloco]);
+    v.impressoes[bloco][v.quantas_impressoes % Impressoes_Por_Bloco] = {Digital(numero), l.numero};
+    ++v.quantas_impressoes;
+}
+
+// Equal fingerprints are equal numbers but for a chance of about n^2 / 2^65: where the file can be
+// read again, the texts behind them are compared; where it cannot (standard input, a pipe), the
+// finding says it rests on the fingerprint.
+void Fim_Numeracao(Verificador& v) {
+    if (v.quantas_impressoes < 2) return;
+    std::vector<Impressao> repetidas = Digitais_Repetidas(v);
+    v.impressoes.clear();
+    if (repetidas.empty()) return;
+    std::sort(repetidas.begin(), repetidas.end(), [](const Impressao& a, const Impressao& b) { return a.linha < b.linha; });
+    Releitura r{&repetidas, {}, v.pos.num_lcto};
+    r.textos.reserve(repetidas.size());
+    const bool relido = v.inicio_arquivo >= 0 && plataforma::Volta_Leitura(v.arquivo, v.inicio_arquivo) &&
+                        leitura::Le_Aberto(v.arquivo, &v.perfis, Rele, &r, plataforma::Le_Bloco) == Leitura::Lido &&
+                        r.textos.size() == repetidas.size() && r.todas_i200;
+    const Perfil& i200 = v.perfis.De(leiautes::RI200);
+    std::unordered_map<std::uint64_t, std::vector<size_t>> anteriores;  // by fingerprint, in line order
+    for (size_t i = 0; i < repetidas.size(); ++i) {
+        std::vector<size_t>& mesmas = anteriores[repetidas[i].digital];
+        const auto primeira = std::find_if(mesmas.begin(), mesmas.end(), [&](size_t j) { return !relido || r.textos[j] == r.textos[i]; });
+        if (primeira != mesmas.end()) {
+            std::string& m = Nova_Mensagem(v);
+            if (relido) {
+                m += "NUM_LCTO ";
+                Cita(m, r.textos[i]);
+                m += " repetido: já no I200 da linha ";
+                Acrescenta_Numero(m, repetidas[*primeira].linha);
+            } else {
+                m += "NUM_LCTO repetido: o do I200 da linha ";
+                Acrescenta_Numero(m, repetidas[*primeira].linha);
+                m += " tem a mesma impressão digital de 64 bits (a entrada não pode ser relida para comparar os textos)";
+            }
+            Reporta(v, Numeracao, repetidas[i].linha, &i200, v.pos.num_lcto);
+        }
+        mesmas.push_back(i);
+    }
 }
 
 }  // namespace tavrel::verificacao

@@ -12,6 +12,7 @@ const Posicoes& As_Posicoes() {
         Posicoes r{};
         r.dt_ini_0000 = f.Numero(R0000, "DT_INI");
         r.ie = f.Numero(R0000, "IE");
+        r.num_lcto = f.Numero(RI200, "NUM_LCTO");
         r.dt_alt_i050 = f.Numero(RI050, "DT_ALT");
         r.dt_alt_i100 = f.Numero(RI100, "DT_ALT");
         r.dt_fin_0000 = f.Numero(R0000, "DT_FIN");

@@ -112,8 +112,13 @@ static void Fecha_Lancamento(Verificador& v) {
     auto& e = v.lancamento;
     if (!e.aberto) return;
     e.aberto = false;
-    if (!e.legivel) return;
     const Perfil& p = v.perfis.De(leiautes::RI200);
+    if (e.partidas == 0) {
+        Nova_Mensagem(v) += "I200 sem nenhuma partida (I250): um lançamento debita e credita";
+        Reporta(v, Lancamento, e.linha, &p, 0);
+        return;
+    }
+    if (!e.legivel) return;
     if (!(e.debitos == e.creditos)) {
         std::string& m = Nova_Mensagem(v);
         m += "as partidas não fecham: débitos ";
@@ -136,6 +141,7 @@ void Regra_Lancamento(Verificador& v, const Linha& l) {
     auto& e = v.lancamento;
     if (l.Do_Registro(RI250)) {
         if (!e.aberto) return;  // hierarquia reports it
+        ++e.partidas;
         Decimal valor;
         const std::string_view natureza = l.Campo(v.pos.ind_dc);
         if (!l.completa || !Le_Decimal(l.Campo(v.pos.vl_dc), valor) || (natureza != "D" && natureza != "C")) {
@@ -159,8 +165,9 @@ void Fim_Lancamento(Verificador& v) { Fecha_Lancamento(v); }
 
 void Regra_Positivo(Verificador& v, const Linha& l) {
     if (!l.completa) return;
-    Decimal valor;
-    if (!Le_Decimal(l.Campo(v.pos.vl_dc), valor) || !(valor == Decimal{})) return;  // valor speaks of the form
+    // Zero when no digit is other than 0 (an amount out of form is valor's finding).
+    const std::string_view texto = l.Campo(v.pos.vl_dc);
+    if (texto.find_first_not_of("0,") != std::string_view::npos || !Forma_Valor(texto)) return;
     std::string& m = Nova_Mensagem(v);
     Cita(m, l.Campo(v.pos.vl_dc));
     m += ": uma partida tem valor maior que zero";

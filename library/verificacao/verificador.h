@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -136,7 +137,7 @@ struct Verificador {
     // lancamento: the entry being read
     struct {
         bool aberto = false, legivel = false, valor_legivel = false;
-        std::uint64_t linha = 0;
+        std::uint64_t linha = 0, partidas = 0;
         Decimal valor, debitos, creditos;
     } lancamento;
 
@@ -168,6 +169,20 @@ struct Verificador {
     // first I350 of each (at most one a day: a year's worth)
     std::map<std::uint32_t, std::uint64_t> datas_i350;
     bool datas_i350_conferidas = false;  // against M020's FORM_APUR
+
+    // numeracao: a 64-bit fingerprint of each I200's NUM_LCTO with its line, 16 bytes an entry, in
+    // blocks of a fixed size (nothing is copied as they grow); the file and where it started, to read
+    // it again and compare the texts behind equal fingerprints (-1: it cannot be read twice)
+    struct Impressao {
+        std::uint64_t digital = 0, linha = 0;
+    };
+    std::vector<std::unique_ptr<Impressao[]>> impressoes;
+    std::uint64_t quantas_impressoes = 0;
+    std::intptr_t arquivo = -1;
+    std::int64_t inicio_arquivo = -1;
+
+    // lancamentoef: the days of the EF entries, with the line of the first of each (a year's worth)
+    std::map<std::uint32_t, std::uint64_t> datas_ef;
 
     // the rules turned off, by their place in the registry
     std::array<bool, Quantas_Regras> desligada{};

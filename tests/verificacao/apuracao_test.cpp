@@ -11,6 +11,7 @@ namespace tavrel::teste {
 const Casos_Da_Familia Casos_Apuracao = {
     // One line of the base file replaced, or inserted before it.
     {
+        {"lancamentoef", 14, false, "|I200|2|16012011|50,00|EF|", 14},
         {"retificadora", 24, false, "|M020|10|1||||0|A|1|||", 24},
         {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
         {"tributacao", 24, false, "|M020|10|0||||0|A|3|||", 24},

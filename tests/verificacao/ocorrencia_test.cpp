@@ -14,6 +14,7 @@ const Casos_Da_Familia Casos_Ocorrencia = {
         {"hierarquia", 4, true, "|I051|10||1.01.01.01.00|", 4},
         {"unico", 11, true, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|", 11},
         {"obrigatorio", 8, false, "|I075|001|Venda|", 7},
+        {"numeracao", 14, false, "|I200|1|16012011|50,00|X|", 14},
     },
     // Several lines edited.
     {
@@ -42,6 +43,33 @@ const Casos_Da_Familia Casos_Ocorrencia = {
 namespace {
 
 TEST_F(Verificacao, CasosOcorrencia) { Confere_Casos(Casos_Ocorrencia, "ocorrencia"); }
+
+// A repeated entry number read from a file is confirmed by its text; from a pipe, which cannot be
+// read again, the finding says it rests on the fingerprint. Entries whose numbers differ say nothing.
+TEST_F(Verificacao, NumeroDeLancamentoRepetido) {
+    const std::string repetido = Base_Com({{14, "|I200|1|16012011|50,00|X|"}});
+    const Resultado r = Verifica_Texto(repetido);
+    ASSERT_EQ(r.achados.size(), 1u) << Lista(r.achados);
+    EXPECT_EQ(r.achados[0].texto, "I200 campo 02 (NUM_LCTO): NUM_LCTO \"1\" repetido: já no I200 da linha 11");
+
+    int cano[2];
+    ASSERT_EQ(::pipe(cano), 0);
+    ASSERT_EQ(::write(cano[1], repetido.data(), repetido.size()), static_cast<ssize_t>(repetido.size()));
+    ::close(cano[1]);
+    verificacao::Relator relator;
+    std::string relatorio;
+    relator.escreve = Acumula;
+    relator.destino = &relatorio;
+    verificacao::Resumo resumo;
+    EXPECT_EQ(verificacao::Verifica_Aberto(cano[0], {}, relator, resumo), Leitura::Lido);
+    ::close(cano[0]);
+    ASSERT_TRUE(verificacao::Esvazia(relator));
+    EXPECT_NE(relatorio.find(":14: erro: I200 campo 02 (NUM_LCTO): NUM_LCTO repetido: o do I200 da linha 11 tem a mesma "
+                             "impressão digital de 64 bits"),
+              std::string::npos)
+        << relatorio;
+    EXPECT_EQ(resumo.erros, 1u) << relatorio;
+}
 
 // Every orphan of a run is reported, not only the first; a child that follows an orphan parent has
 // its parent line and is not.

@@ -18,6 +18,8 @@ const Casos_Da_Familia Casos_Saldos = {
     },
     // Several lines edited.
     {
+        // An entry without any item.
+        {"lancamento", {{12, ""}, {13, ""}}, 11},
         {"continuidade", {{9, "|I150|01012011|30062011|"},
                           {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
                                "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
