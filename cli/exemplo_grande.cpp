@@ -65,7 +65,9 @@ void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
     }
 
     std::fprintf(saida, "|I350|31/12/2011|\n|I355|3.01||%s|C|\n|I990|\n", total_txt.c_str());
+    // The company's director signs, and its accountant.
     std::fputs("|J001|0|\n"
+               "|J930|Joao Almeida|11144477735|Diretor|203||\n"
                "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\n"
                "|J990|\n"
                "|M001|0|\n"

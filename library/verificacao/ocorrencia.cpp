@@ -164,10 +164,16 @@ void Regra_Hierarquia(Verificador& v, const Linha& l) {
         v.i050_analitica = l.completa ? (l.Campo(v.pos.ind_cta_i050) == "A" ? 1 : 0) : -1;
         return;
     }
-    if (l.perfil->pai == nullptr) return;
-    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const Leiaute* pai = l.perfil->pai;
-    const auto& irmaos = l.perfil->irmaos;
+    auto irmaos = l.perfil->irmaos;
+    // The writer's rows leave block M flat; the published levels put the M155 and M355 of a period
+    // under its M030, in either order.
+    if (&r == &RM155 || &r == &RM355) {
+        pai = &RM030;
+        irmaos = {&RM155, &RM355};
+    }
+    if (pai == nullptr) return;
+    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const bool sob_o_pai = antes != nullptr && (antes == pai || ((antes == irmaos[0] || antes == irmaos[1]) && !depois_de_orfao));
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
@@ -468,11 +474,33 @@ void Regra_Movimento(Verificador& v, const Linha& l) {
 
 void Regra_Signatario(Verificador& v, const Linha& l) {
     if (l.Do_Registro(leiautes::RJ990)) v.linha_j990 = l.numero;
-    if (!l.completa || !l.Do_Registro(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
+    if (!l.completa || !l.Do_Registro(leiautes::RJ930)) return;
+    if (l.Campo(v.pos.cod_assin) != "900") {
+        v.representante = true;
+        return;
+    }
     v.contador = true;
     if (!l.Campo(v.pos.ind_crc).empty()) return;
     Nova_Mensagem(v) += "o contador (COD_ASSIN 900) assina sem o número do CRC";
     Reporta(v, Signatario, l, v.pos.ind_crc);
+}
+
+void Regra_Crc(Verificador& v, const Linha& l) {
+    if (!l.completa || l.Campo(v.pos.cod_assin) == "900" || l.Campo(v.pos.ind_crc).empty()) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "IND_CRC ";
+    Cita(m, l.Campo(v.pos.ind_crc));
+    m += " num signatário de COD_ASSIN ";
+    Cita(m, l.Campo(v.pos.cod_assin));
+    m += "; só o contador (900) informa o CRC";
+    Reporta(v, Crc, l, v.pos.ind_crc);
+}
+
+// Counted by signatario, which reads every J930.
+void Fim_Representante(Verificador& v) {
+    if (v.representante || v.resumo.linhas == 0 || !v.blocos[2].visto) return;
+    Nova_Mensagem(v) += "nenhum J930 de quem represente a pessoa jurídica: só o contador (COD_ASSIN 900) assina";
+    Reporta(v, Representante, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
 }
 
 void Fim_Signatario(Verificador& v) {

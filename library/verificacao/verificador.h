@@ -161,8 +161,8 @@ struct Verificador {
     std::uint64_t primeira_nao_ascii = 0;
     bool todas_utf8 = true;
 
-    // signatario
-    bool contador = false;
+    // signatario and representante
+    bool contador = false, representante = false;
     std::uint64_t linha_j990 = 0;
 
     // encerramento and resultado: the days of 0000's period that an I350 names, with the line of the

@@ -10,9 +10,9 @@ const Casos_Da_Familia Casos_Codigos = {
         {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
         {"indicador", 12, false, "|I250|1.01||100,00|X|NF 1||Venda||", 12},
         {"municipio", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927409|||0|", 1},
-        {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
+        {"tabela", 21, false, "|J930|Joao Almeida|11144477735|Diretor|201||", 21},
         {"referencial", 5, false, "|I051|10||1.01.01.99.00|", 5},
-        {"codigo", 24, false, "|M020|30|0||||0|A|1|||", 24},
+        {"codigo", 25, false, "|M020|30|0||||0|A|1|||", 25},
         {"inscricao", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA|12345678|2927408|||0|", 1},
     },
     // Several lines edited.
@@ -28,8 +28,8 @@ const Casos_Da_Familia Casos_Codigos = {
         // Codes the writer's loose reading lets through: punctuation in the entry type, a quarter
         // vector too short.
         {"codigo", {{11, "|I200|1|15012011|100,00|X!|"}}, 11},
-        {"codigo", {{24, "|M020|10|0||||0|A|1||115|"}}, 24},
-        {"codigo", {{24, "|M020|10|0||||0|A|1||1151|"}}, 24},
+        {"codigo", {{25, "|M020|10|0||||0|A|1||115|"}}, 25},
+        {"codigo", {{25, "|M020|10|0||||0|A|1||1151|"}}, 25},
     },
 };
 
@@ -151,9 +151,9 @@ TEST_F(Verificacao, UmCodigoUmaRegra) {
     const std::pair<std::pair<int, std::string>, std::string> Casos_Unicos[] = {
         {{11, "|I200|1|15012011|100,00|TRX|"}, "indicador"},
         {{11, "|I200|1|15012011|100,00|N|"}, "indicador"},
-        {{24, "|M020|100|0||||0|A|1|||"}, "indicador"},
-        {{24, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
-        {{24, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
+        {{25, "|M020|100|0||||0|A|1|||"}, "indicador"},
+        {{25, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
+        {{25, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
     };
     for (const auto& [edicao, regra] : Casos_Unicos) {
         SCOPED_TRACE(edicao.second);

@@ -32,9 +32,9 @@ const Casos_Da_Familia Casos_Referencias = {
         {"referencia", {{12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}}, 12},
         {"referencia", {{12, "|I250|1.01||100,00|D|NF 1|001|Venda||"}}, 12},
         // Block M's accounts: in the chart, analytic, of the register's kind.
-        {"referencia", {{25, "|M025|1.02||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
-        {"referencia", {{25, "|M025|3.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
-        {"referencia", {{25, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 25},
+        {"referencia", {{26, "|M025|1.02||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
+        {"referencia", {{26, "|M025|3.01||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
+        {"referencia", {{26, "|M025|1||1.01.01.01.00|0,00|D|0,00|D|"}}, 26},
     },
 };
 
