@@ -154,6 +154,40 @@ void Fim_Ordem(Verificador& v) {
     }
 }
 
+namespace {
+
+// The registers that stand directly in their blocks, in the order the layout has them (the block's
+// opening and closing are ordem's, the children hierarquia's).
+constexpr std::string_view Sequencia_Dos_Blocos[] = {"I050", "I075", "I100", "I150", "I200", "I350",
+                                                     "M020", "M025", "M030"};
+
+size_t Posicao_Na_Sequencia(std::string_view codigo) {
+    return static_cast<size_t>(std::find(std::begin(Sequencia_Dos_Blocos), std::end(Sequencia_Dos_Blocos), codigo) -
+                               std::begin(Sequencia_Dos_Blocos));
+}
+
+}  // namespace
+
+void Regra_Sequencia(Verificador& v, const Linha& l) {
+    const Perfil& p = *l.perfil;
+    const Perfil* antes = v.sequencia_perfil;
+    if (antes == nullptr || antes->bloco != p.bloco ||
+        Posicao_Na_Sequencia(antes->leiaute->codigo) <= Posicao_Na_Sequencia(p.leiaute->codigo)) {
+        v.sequencia_perfil = &p;
+        v.sequencia_linha = l.numero;
+        return;
+    }
+    std::string& m = Nova_Mensagem(v);
+    m += p.leiaute->codigo;
+    m += " depois do ";
+    m += antes->leiaute->codigo;
+    m += " da linha ";
+    Acrescenta_Numero(m, v.sequencia_linha);
+    m += p.bloco == antes->bloco && p.leiaute->bloco == 'I' ? "; no bloco I a ordem é I050, I075, I100, I150, I200, I350"
+                                                              : "; no bloco M a ordem é M020, M025, M030";
+    Reporta(v, Sequencia, l);
+}
+
 void Regra_Hierarquia(Verificador& v, const Linha& l) {
     using namespace leiautes;
     // Lines that follow an orphan as its siblings are orphans too: each is reported.

@@ -94,6 +94,10 @@ struct Verificador {
     std::uint64_t linha_9990 = 0, linha_9999 = 0;
     bool primeira_avisada = false;
 
+    // sequencia: the register of a block that came latest in the layout's order, and its line
+    const Perfil* sequencia_perfil = nullptr;
+    std::uint64_t sequencia_linha = 0;
+
     // hierarquia: what the last I050 said of its account (-1 unknown)
     int i050_analitica = -1;
     std::uint64_t linha_orfa = 0;  // the last child found out of its parent
