@@ -284,17 +284,89 @@ void Regra_Controle(Verificador& v, const Linha& l) {
     }
 }
 
+namespace {
+
+// The first UTF-8 sequence of two bytes or more in the text; empty when there is none.
+std::string_view Sequencia_UTF8_Em(std::string_view texto) {
+    const auto* p = reinterpret_cast<const unsigned char*>(texto.data());
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (p[i] < 0xC2) continue;
+        const size_t n = Sequencia_UTF8(p + i, texto.size() - i);
+        if (n >= 2) return texto.substr(i, n);
+    }
+    return {};
+}
+
+}  // namespace
+
+// Windows-1252 puts printable characters where Latin-1 has control codes (0x80 to 0x9F): a file
+// that holds them was written in Windows-1252. UTF-8 sequences are codificacao's.
+void Regra_Latin(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.nao_ascii) return;
+    for (const std::uint8_t i : l.perfil->por_natureza[static_cast<size_t>(Natureza_Campo::Texto)]) {
+        const Info_Campo& c = l.perfil->campos[i];
+        const std::string_view valor = l.Campo(c.numero);
+        const auto* p = reinterpret_cast<const unsigned char*>(valor.data());
+        for (size_t j = 0; j < valor.size(); ++j) {
+            if (p[j] >= 0xC2) {
+                const size_t n = Sequencia_UTF8(p + j, valor.size() - j);
+                if (n >= 2) j += n - 1;
+                continue;
+            }
+            if (p[j] < 0x80 || p[j] > 0x9F) continue;
+            static constexpr char Hex[] = "0123456789ABCDEF";
+            const char32_t ponto = Ponto_Windows_1252(p[j]);
+            std::string& m = Nova_Mensagem(v);
+            m += "caractere \"";
+            m += static_cast<char>(p[j]);
+            m += "\" (byte 0x";
+            m += Hex[p[j] >> 4];
+            m += Hex[p[j] & 15];
+            m += ", U+";
+            for (int d = 12; d >= 0; d -= 4) m += Hex[(ponto >> d) & 15];
+            m += " em Windows-1252) fora do Latin-1 (ISO 8859-1), o texto do FCONT";
+            Reporta(v, Latin, l, c.numero);
+            return;  // one a line
+        }
+    }
+}
+
 void Regra_Codificacao(Verificador& v, const Linha& l) {
-    if (l.longa || !v.todas_utf8) return;  // a long line's text is cut: it decides nothing
+    if (l.longa) return;  // a long line's text is cut: it decides nothing
+    if (!v.todas_utf8 && v.primeira_utf8 != 0) return;  // both findings are settled
     if (l.sintaxe && !l.nao_ascii) return;
     const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) return;
     if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;
-    if (!UTF8_Valido(l.texto)) v.todas_utf8 = false;
+    if (v.primeira_utf8 == 0) {
+        const std::string_view sequencia = Sequencia_UTF8_Em(l.texto);
+        if (!sequencia.empty()) {
+            v.primeira_utf8 = l.numero;
+            v.sequencia_utf8.assign(sequencia);
+        }
+    }
+    if (v.todas_utf8 && !UTF8_Valido(l.texto)) v.todas_utf8 = false;
 }
 
 void Fim_Codificacao(Verificador& v) {
-    if (v.primeira_nao_ascii == 0 || !v.todas_utf8) return;
+    if (v.primeira_nao_ascii == 0) return;
+    if (!v.todas_utf8) {
+        // Latin-1 text seldom holds a byte of 0xC2 to 0xF4 followed by the bytes a UTF-8 sequence
+        // needs: a few such sequences are text pasted from UTF-8.
+        if (v.primeira_utf8 == 0) return;
+        static constexpr char Hex[] = "0123456789ABCDEF";
+        std::string& m = Nova_Mensagem(v);
+        m += "sequência UTF-8 (bytes";
+        for (const char c : v.sequencia_utf8) {
+            m += ' ';
+            m += Hex[static_cast<unsigned char>(c) >> 4];
+            m += Hex[static_cast<unsigned char>(c) & 15];
+        }
+        m += ") num arquivo Latin-1, a primeira nesta linha: o texto colado de um programa em UTF-8 aparece com "
+             "caracteres errados";
+        Reporta(v, Codificacao, v.primeira_utf8, nullptr, 0);
+        return;
+    }
     std::string& m = Nova_Mensagem(v);
     m += "os bytes não ASCII do arquivo formam UTF-8 válido, a começar desta linha: o arquivo parece gravado em "
          "UTF-8; o FCONT é texto Latin-1 (ISO 8859-1)";

@@ -164,6 +164,9 @@ struct Verificador {
     // codificacao: the first line with bytes beyond ASCII, and whether all such lines read as UTF-8
     std::uint64_t primeira_nao_ascii = 0;
     bool todas_utf8 = true;
+    // and the first line with a UTF-8 sequence, with that sequence, in a file that is not all UTF-8
+    std::uint64_t primeira_utf8 = 0;
+    std::string sequencia_utf8;
 
     // signatario and representante
     bool contador = false, representante = false;

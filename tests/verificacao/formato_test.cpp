@@ -21,12 +21,16 @@ const Casos_Da_Familia Casos_Formato = {
         {"preenchido", 1, false, "|0000|LALU|01012011|31122011||11222333000181|BA||2927408|||0|", 1},
         {"preenchido", 12, false, "|I250|1.01||100,00|D|NF 1||||", 12},
         {"preenchido", 8, false, "|I051|10|||", 8},
+        {"latin", 12, false, "|I250|1.01||100,00|D|NF 1||Venda \x96 vista||", 12},
     },
     // Several lines edited.
     {
         // A file whose letters beyond ASCII are UTF-8: one warning, at the first such line.
         {"codificacao", {{6, "|I050|01012011|04|S|1|3||RESULTADO OPERACIONAL \xC3\x81|"},
                          {22, "|J930|M\xC3\xA1ria Souza|52998224725|Contador|900|BA-012345/O-6|"}}, 6, true},
+        // A Latin-1 file with a UTF-8 sequence pasted in: one warning, at the first such line.
+        {"codificacao", {{6, "|I050|01012011|04|S|1|3||RESULTADO \xC3\x81|"},
+                         {7, "|I050|01012011|04|A|2|3.01|3|Receitas \xC7|"}}, 6, true},
     },
 };
 
