@@ -26,6 +26,8 @@ void Regra_Sintaxe(Verificador& v, const Linha& l) {
         m += "linha vazia";
     } else if (l.texto == "|") {
         m += "linha sem registro: só \"|\"";
+    } else if (l.numero == 1 && l.texto.starts_with("\xEF\xBB\xBF")) {
+        m += "a linha começa pela marca de ordem de bytes do UTF-8 (BOM, bytes EF BB BF), que um arquivo Latin-1 não tem";
     } else if (l.texto.front() != '|') {
         m += "a linha não começa com \"|\": ";
         Cita(m, l.texto);
@@ -54,6 +56,12 @@ void Regra_Campos(Verificador& v, const Linha& l) {
     m += " tem ";
     Acrescenta_Numero(m, l.perfil->total);
     m += " (contando REG)";
+    const size_t cr = l.controle ? l.texto.find('\r') : std::string_view::npos;
+    if (cr != std::string_view::npos) {
+        m += "; um CR solto, no byte ";
+        Acrescenta_Numero(m, cr + 1);
+        m += ", une esta linha à seguinte";
+    }
     Reporta(v, Campos, l);
 }
 
@@ -335,17 +343,20 @@ void Regra_Codificacao(Verificador& v, const Linha& l) {
     if (l.longa) return;  // a long line's text is cut: it decides nothing
     if (!v.todas_utf8 && v.primeira_utf8 != 0) return;  // both findings are settled
     if (l.sintaxe && !l.nao_ascii) return;
-    const bool ascii = std::all_of(l.texto.begin(), l.texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    // A BOM is sintaxe's finding.
+    const std::string_view texto =
+        l.numero == 1 && l.texto.starts_with("\xEF\xBB\xBF") ? l.texto.substr(3) : l.texto;
+    const bool ascii = std::all_of(texto.begin(), texto.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
     if (ascii) return;
     if (v.primeira_nao_ascii == 0) v.primeira_nao_ascii = l.numero;
     if (v.primeira_utf8 == 0) {
-        const std::string_view sequencia = Sequencia_UTF8_Em(l.texto);
+        const std::string_view sequencia = Sequencia_UTF8_Em(texto);
         if (!sequencia.empty()) {
             v.primeira_utf8 = l.numero;
             v.sequencia_utf8.assign(sequencia);
         }
     }
-    if (v.todas_utf8 && !UTF8_Valido(l.texto)) v.todas_utf8 = false;
+    if (v.todas_utf8 && !UTF8_Valido(texto)) v.todas_utf8 = false;
 }
 
 void Fim_Codificacao(Verificador& v) {

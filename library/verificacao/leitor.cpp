@@ -18,8 +18,10 @@ void Anota(Ocorrencias& n, std::uint64_t linha) {
 void Anota_Nao_Lida(Verificador& v, const Linha& l) {
     v.ultima_nao_lida = l.numero;
     const Perfil* parece = nullptr;
-    if (l.texto.size() > 1 && l.texto.front() == '|') {
-        const std::string_view resto = l.texto.substr(1);
+    std::string_view texto = l.texto;
+    if (l.numero == 1 && texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);  // sintaxe names the BOM
+    if (texto.size() > 1 && texto.front() == '|') {
+        const std::string_view resto = texto.substr(1);
         parece = v.perfis.Procura(resto.substr(0, resto.find('|')));
     }
     const int bloco = parece != nullptr ? parece->bloco : v.bloco_atual;
@@ -65,6 +67,7 @@ bool Processa(void* verificador, const Linha& l) {
         if (!p.abertura && !p.fechamento) ++b.dados;
     }
     if (l.perfil == nullptr) Anota_Nao_Lida(v, l);
+    if (l.controle && l.texto.find('\r') != std::string_view::npos) v.ultima_com_cr = l.numero;
     for (const Verifica_Linha* regra = O_Despacho().De(l); *regra != nullptr; ++regra) (*regra)(v, l);
     v.anterior = l.perfil;
     return true;

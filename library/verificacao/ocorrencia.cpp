@@ -42,7 +42,9 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
         }
     } else if (l.numero == 1 || (v.vezes_0000 == 0 && !v.primeira_avisada)) {
         v.primeira_avisada = true;
-        Nova_Mensagem(v) += "o arquivo deve começar pelo 0000";
+        std::string& m = Nova_Mensagem(v);
+        m += "o arquivo deve começar pelo 0000";
+        Explica_Linha_Anterior(m, v, l.numero);
         Reporta(v, Ordem, l);
     }
     if (p.bloco < v.bloco_atual) {
@@ -87,6 +89,7 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
             m += " deve começar pelo ";
             m += codigo[0];
             m += "001";
+            Explica_Linha_Anterior(m, v, l.numero);
             Reporta(v, Ordem, l);
         }
     }

@@ -86,6 +86,19 @@ void Explica_Faltas(std::string& m, const Ocorrencias& f, std::string_view tipo)
     m += ')';
 }
 
+void Explica_Linha_Anterior(std::string& m, const Verificador& v, std::uint64_t linha) {
+    if (linha < 2) return;
+    if (v.ultima_nao_lida == linha - 1) {
+        m += " (depois da linha ";
+        Acrescenta_Numero(m, linha - 1);
+        m += ", que não pôde ser lida)";
+    } else if (v.ultima_com_cr == linha - 1) {
+        m += " (depois da linha ";
+        Acrescenta_Numero(m, linha - 1);
+        m += ", onde um CR solto une duas linhas)";
+    }
+}
+
 void Explica_Nao_Lidas(std::string& m, const Ocorrencias& n) {
     if (n.quantas == 0) return;
     if (n.quantas == 1) {

@@ -86,6 +86,7 @@ struct Verificador {
     std::string mensagem;
     const Perfil* anterior = nullptr;
     std::uint64_t ultima_nao_lida = 0;
+    std::uint64_t ultima_com_cr = 0;  // the last line with a CR that is not its line end
 
     // ordem
     std::uint64_t linha_0000 = 0, vezes_0000 = 0;
@@ -226,6 +227,10 @@ void Explica_Nao_Lidas(std::string& m, const Ocorrencias& n);
 // Says which missing register a count that is too high follows from: " (segue da falta do I355
 // relatada na linha N)"; tipo empty when the missing ones may be of several types.
 void Explica_Faltas(std::string& m, const Ocorrencias& f, std::string_view tipo);
+// Says which line right before a finding's line may hold what it misses: " (depois da linha N, que
+// não pôde ser lida)", or " (depois da linha N, onde um CR solto une duas linhas)"; nothing when the
+// line before read well.
+void Explica_Linha_Anterior(std::string& m, const Verificador& v, std::uint64_t linha);
 void Cita_Longo_Demais(std::string& m, std::string_view valor, int maximo);
 bool So_Digitos(std::string_view t);
 // A DDMMAAAA date as AAAAMMDD; false when it is not eight digits naming a real day.

@@ -36,6 +36,33 @@ const Casos_Da_Familia Casos_Formato = {
 
 namespace {
 
+// What follows from a BOM or from a stray CR that joins two lines names that line.
+TEST_F(Verificacao, BomECrSoltoNomeadosNoQueSegue) {
+    const auto achados = [&](std::vector<std::string> linhas) {
+        std::vector<std::string> r;
+        for (const auto& a : Verifica_Texto(Junta(linhas)).achados) r.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
+        return r;
+    };
+    std::vector<std::string> com_bom = Base;
+    com_bom[0] = "\xEF\xBB\xBF" + com_bom[0];
+    const auto bom = achados(com_bom);
+    ASSERT_EQ(bom.size(), 3u) << ::testing::PrintToString(bom);
+    EXPECT_EQ(bom[0], "1 [sintaxe] a linha começa pela marca de ordem de bytes do UTF-8 (BOM, bytes EF BB BF), que um "
+                      "arquivo Latin-1 não tem");
+    EXPECT_EQ(bom[1], "2 [ordem] I001: o arquivo deve começar pelo 0000 (depois da linha 1, que não pôde ser lida)");
+    EXPECT_NE(bom[2].find("9900 de um registro ausente do arquivo: 0000 (a linha 1, que não pôde ser lida, não foi contada)"),
+              std::string::npos);
+
+    std::vector<std::string> unidas = Base;
+    unidas[0] += "\r" + unidas[1];
+    unidas.erase(unidas.begin() + 1);
+    const auto cr = achados(unidas);
+    ASSERT_GE(cr.size(), 2u);
+    EXPECT_EQ(cr[0], "1 [campos] 0000: 15 campos; o registro 0000 tem 12 (contando REG); um CR solto, no byte 80, une "
+                     "esta linha à seguinte");
+    EXPECT_EQ(cr[1], "2 [ordem] I050: o bloco I deve começar pelo I001 (depois da linha 1, onde um CR solto une duas linhas)");
+}
+
 // The required fields the preenchido rule names are fields of their registers' rows.
 TEST(Verificacao_Linhas, CamposObrigatoriosNosLeiautes) {
     EXPECT_EQ(verificacao::Obrigatorios_Desconhecidos(leitura::Os_Perfis()), std::vector<std::string>{});
