@@ -317,4 +317,56 @@ void Fim_Lancamentoef(Verificador& v) {
     }
 }
 
+// The period's profit or loss is the net of the result balances before closing on its last day.
+void Regra_Lucro(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.Do_Registro(RI350)) {
+        std::uint32_t data = 0;
+        v.liquido_atual = nullptr;
+        if (!l.completa || !Le_Data(l.Campo(v.pos.dt_res), data) || !v.periodo || data < v.inicio || data > v.fim) return;
+        auto [onde, novo] = v.liquidos_i350.try_emplace(data);
+        if (novo) onde->second.linha = l.numero;
+        v.liquido_atual = &onde->second;
+        return;
+    }
+    if (l.Do_Registro(RI355)) {
+        if (v.liquido_atual == nullptr) return;
+        Decimal saldo;
+        ++v.liquido_atual->saldos;
+        if (!l.completa || !Le_Saldo(l.Campo(v.pos.vl_cta_i355), l.Campo(v.pos.ind_dc_i355), saldo)) {
+            v.liquido_atual->legivel = false;
+        } else {
+            Soma(v.liquido_atual->valor, saldo);
+        }
+        return;
+    }
+    v.liquido_atual = nullptr;
+    Decimal lucro;
+    if (!l.completa || !v.periodo || !Le_Saldo(l.Campo(v.pos.vl_luc_liq), l.Campo(v.pos.ind_luc_liq), lucro)) return;
+    const std::string_view per = l.Campo(v.pos.ind_per);
+    std::uint32_t fim = 0;
+    if (per == "A00") {
+        fim = v.fim;
+    } else if (per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' && per[2] <= '4') {
+        fim = Fim_Da_Apuracao(v, per[2] - '0');
+    } else {
+        return;
+    }
+    const auto achado = v.liquidos_i350.find(fim);
+    // A missing I350 is resultado's finding, one without I355 obrigatorio's.
+    if (achado == v.liquidos_i350.end() || !achado->second.legivel || achado->second.saldos == 0) return;
+    const Decimal& liquido = achado->second.valor;
+    if (liquido == lucro) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "VL_LUC_LIQ ";
+    Acrescenta_Saldo(m, lucro);
+    m += " difere do líquido dos I355 do I350 da linha ";
+    Acrescenta_Numero(m, achado->second.linha);
+    m += " (";
+    Acrescenta_Data(m, fim);
+    m += "): ";
+    Acrescenta_Saldo(m, liquido);
+    Reporta(v, Lucro, l, v.pos.vl_luc_liq);
+}
+
 }  // namespace tavrel::verificacao

@@ -245,4 +245,31 @@ void Regra_Uf_Municipio(Verificador& v, const Linha& l) {
     }
 }
 
+// QUALI_PJ says whose referential chart the company maps to: the Receita's for companies in general
+// (10), the Banco Central's Cosif (20). The I051 come before M020 and are judged at it.
+void Regra_Entidade(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    if (l.Do_Registro(leiautes::RI051)) {
+        const std::string_view entidade = l.Campo(v.pos.cod_ent_ref);
+        if (entidade != "10" && entidade != "20") return;  // another entity is tabela's
+        if (!v.entidades_i051.contains(entidade)) v.entidades_i051.emplace(std::string(entidade), l.numero);
+        return;
+    }
+    const std::string_view quali = l.Campo(v.pos.quali_pj);
+    if (quali != "10" && quali != "20") return;  // 00 has no I051 (obrigatorio), others are codigo's
+    for (const auto& [entidade, linha] : v.entidades_i051) {
+        if (entidade == quali) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "QUALI_PJ ";
+        Cita(m, quali);
+        m += quali == "10" ? " (PJ em geral) mapeia para o plano referencial da Receita (COD_ENT_REF 10)"
+                           : " (Cosif) mapeia para o plano do Banco Central (COD_ENT_REF 20)";
+        m += ", mas o I051 da linha ";
+        Acrescenta_Numero(m, linha);
+        m += " tem COD_ENT_REF ";
+        Cita(m, entidade);
+        Reporta(v, Entidade, l, v.pos.quali_pj);
+    }
+}
+
 }  // namespace tavrel::verificacao

@@ -13,6 +13,11 @@ const Posicoes& As_Posicoes() {
         r.dt_ini_0000 = f.Numero(R0000, "DT_INI");
         r.ie = f.Numero(R0000, "IE");
         r.num_lcto = f.Numero(RI200, "NUM_LCTO");
+        r.cod_cta_ref_m025 = f.Numero(RM025, "COD_CTA_REF");
+        r.vl_cta_i355 = f.Numero(RI355, "VL_CTA");
+        r.ind_dc_i355 = f.Numero(RI355, "IND_DC");
+        r.vl_luc_liq = f.Numero(RM030, "VL_LUC_LIQ");
+        r.ind_luc_liq = f.Numero(RM030, "IND_LUC_LIQ");
         r.dt_alt_i050 = f.Numero(RI050, "DT_ALT");
         r.dt_alt_i100 = f.Numero(RI100, "DT_ALT");
         r.dt_fin_0000 = f.Numero(R0000, "DT_FIN");

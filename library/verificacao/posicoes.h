@@ -15,6 +15,7 @@ struct Posicoes {
     int cod_assin, ind_crc;
     int ident_cpf, quali_pj;
     int ie, dt_alt_i050, dt_alt_i100, num_lcto;
+    int cod_cta_ref_m025, vl_cta_i355, ind_dc_i355, vl_luc_liq, ind_luc_liq;
     int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
     int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
     int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad;

@@ -257,4 +257,41 @@ void Fim_Sintetica(Verificador& v) {
     }
 }
 
+// The chart is read before block M: each account's referential accounts are known at its M025.
+void Regra_Mapeamento(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.Do_Registro(RI050)) {
+        v.conta_do_i051.assign(l.completa ? l.Campo(v.pos.cod_cta_i050) : std::string_view{});
+        return;
+    }
+    if (!l.completa) return;
+    if (l.Do_Registro(RI051)) {
+        if (v.conta_do_i051.empty()) return;
+        std::string& refs = v.referenciais[v.conta_do_i051];
+        if (refs.empty()) refs = "|";
+        refs += l.Campo(v.pos.cod_cta_ref_i051);
+        refs += '|';
+        return;
+    }
+    const std::string_view ref = l.Campo(v.pos.cod_cta_ref_m025), conta = l.Campo(v.pos.cod_cta_m025);
+    if (ref.empty()) return;
+    const auto achada = v.referenciais.find(conta);
+    if (achada == v.referenciais.end()) return;  // an account without I051: obrigatorio's
+    const auto no_plano = v.plano.find(conta);
+    const std::string_view natureza = no_plano != v.plano.end() ? no_plano->second.Natureza() : std::string_view{};
+    if (natureza != "01" && natureza != "02" && natureza != "03") return;  // referencia's
+    std::string procurada = "|";
+    procurada += ref;
+    procurada += '|';
+    if (achada->second.find(procurada) != std::string::npos) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "COD_CTA_REF ";
+    Cita(m, ref);
+    m += " não é conta referencial dos I051 da conta ";
+    Cita(m, conta);
+    m += ": ";
+    Cita(m, std::string_view(achada->second).substr(1, achada->second.size() - 2));
+    Reporta(v, Mapeamento, l, v.pos.cod_cta_ref_m025);
+}
+
 }  // namespace tavrel::verificacao

@@ -175,7 +175,7 @@ void Regra_Positivo(Verificador& v, const Linha& l) {
 }
 
 // D counts up, C down.
-static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
+bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
     if (!Le_Decimal(valor, d) || (indicador != "D" && indicador != "C")) return false;
     if (indicador == "C") {
         Decimal zero;
@@ -185,7 +185,7 @@ static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal
     return true;
 }
 
-static void Acrescenta_Saldo(std::string& m, const Decimal& d) {
+void Acrescenta_Saldo(std::string& m, const Decimal& d) {
     Acrescenta_Modulo(m, d);
     m += Negativo(d) ? " C" : " D";
 }

@@ -192,6 +192,21 @@ struct Verificador {
     // lancamentoef: the days of the EF entries, with the line of the first of each (a year's worth)
     std::map<std::uint32_t, std::uint64_t> datas_ef;
 
+    // entidade: the first I051 of each referential entity (the I051 come before M020)
+    std::map<std::string, std::uint64_t, std::less<>> entidades_i051;
+    // mapeamento: the referential accounts each account's I051 name, "|" around each
+    std::unordered_map<std::string, std::string, Hash_Texto, std::equal_to<>> referenciais;
+    std::string conta_do_i051;  // the account of the last I050
+    // lucro: the net balance of the I355 of each I350 day, with the I350's line (a year's worth)
+    struct Liquido {
+        std::uint64_t linha = 0;
+        Decimal valor;
+        bool legivel = true;
+        std::uint64_t saldos = 0;
+    };
+    std::map<std::uint32_t, Liquido> liquidos_i350;
+    Liquido* liquido_atual = nullptr;
+
     // the rules turned off, by their place in the registry
     std::array<bool, Quantas_Regras> desligada{};
 
@@ -208,6 +223,11 @@ bool Registros_Validos(std::string_view registros, const Perfis& perfis);
 // The required fields the preenchido rule names (formato.cpp) that name no field of their register
 // ("I250 HIST"): none, when its table agrees with the rows.
 std::vector<std::string> Obrigatorios_Desconhecidos(const Perfis& perfis);
+
+// A balance and its D/C indicator as one signed amount, D up and C down; false when either does not read.
+bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d);
+// A signed amount as its magnitude and D or C.
+void Acrescenta_Saldo(std::string& m, const Decimal& d);
 
 std::string& Nova_Mensagem(Verificador& v);
 // A finding about the line numbered linha, about one of its fields or (campo 0) the whole line.

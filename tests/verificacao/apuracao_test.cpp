@@ -12,6 +12,7 @@ const Casos_Da_Familia Casos_Apuracao = {
     // One line of the base file replaced, or inserted before it.
     {
         {"lancamentoef", 14, false, "|I200|2|16012011|50,00|EF|", 14},
+        {"lucro", 27, false, "|M030|A00|140,00|C|", 27},
         {"retificadora", 25, false, "|M020|10|1||||0|A|1|||", 25},
         {"apuracao", 27, false, "|M030|T01|150,00|C|", 27},
         {"tributacao", 25, false, "|M020|10|0||||0|A|3|||", 25},
