@@ -294,4 +294,53 @@ void Regra_Mapeamento(Verificador& v, const Linha& l) {
     Reporta(v, Mapeamento, l, v.pos.cod_cta_ref_m025);
 }
 
+// An account mapped by cost centre keeps its balances and items by the same centres. Nothing is
+// looked up while no account is split (the chart comes first).
+void Regra_Centros(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &RI050) {
+        v.conta_dos_centros.assign(l.completa ? l.Campo(v.pos.cod_cta_i050) : std::string_view{});
+        return;
+    }
+    if (!l.completa) return;
+    if (&r == &RI051) {
+        const std::string_view centro = l.Campo(v.pos.cod_ccus_i051);
+        if (centro.empty() || v.conta_dos_centros.empty()) return;
+        std::string& centros = v.centros_das_contas[v.conta_dos_centros];
+        if (centros.empty()) centros = "|";
+        centros += centro;
+        centros += '|';
+        return;
+    }
+    if (v.centros_das_contas.empty()) return;
+    const int cta = &r == &RI155 ? v.pos.cod_cta_i155 : &r == &RI355 ? v.pos.cod_cta_i355 : v.pos.cod_cta_i250;
+    const int ccus = &r == &RI155 ? v.pos.cod_ccus_i155 : &r == &RI355 ? v.pos.cod_ccus_i355 : v.pos.cod_ccus_i250;
+    const auto achada = v.centros_das_contas.find(l.Campo(cta));
+    if (achada == v.centros_das_contas.end()) return;
+    // Centres of the I051 that I100 lacks are referencia's: an account with none left is not judged.
+    bool algum_em_i100 = false;
+    for (std::string_view resto = std::string_view(achada->second).substr(1); !resto.empty();) {
+        const size_t barra = resto.find('|');
+        algum_em_i100 |= v.centros.contains(resto.substr(0, barra));
+        resto.remove_prefix(barra + 1);
+    }
+    if (!algum_em_i100) return;
+    const std::string_view centro = l.Campo(ccus);
+    if (!centro.empty()) {
+        std::string procurado = "|";
+        procurado += centro;
+        procurado += '|';
+        if (achada->second.find(procurado) != std::string::npos) return;
+    }
+    std::string& m = Nova_Mensagem(v);
+    m += "a conta ";
+    Cita(m, l.Campo(cta));
+    m += " tem I051 por centro de custos (";
+    Cita(m, std::string_view(achada->second).substr(1, achada->second.size() - 2));
+    m += centro.empty() ? "): a linha leva um deles em COD_CCUS" : "), e este centro não é um deles: ";
+    if (!centro.empty()) Cita(m, centro);
+    Reporta(v, Centros, l, ccus);
+}
+
 }  // namespace tavrel::verificacao

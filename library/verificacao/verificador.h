@@ -192,6 +192,9 @@ struct Verificador {
     // lancamentoef: the days of the EF entries, with the line of the first of each (a year's worth)
     std::map<std::uint32_t, std::uint64_t> datas_ef;
 
+    // centros: the cost centres of the accounts whose I051 are split by them, "|" around each
+    std::unordered_map<std::string, std::string, Hash_Texto, std::equal_to<>> centros_das_contas;
+    std::string conta_dos_centros;  // the account of the last I050
     // entidade: the first I051 of each referential entity (the I051 come before M020)
     std::map<std::string, std::uint64_t, std::less<>> entidades_i051;
     // mapeamento: the referential accounts each account's I051 name, "|" around each

@@ -13,6 +13,9 @@ const Casos_Da_Familia Casos_Referencias = {
     },
     // Several lines edited.
     {
+        // An account mapped by cost centre: its items carry it, its balance does not.
+        {"centros", {{5, "|I051|10|7|1.01.01.01.00|"}, {9, "|I100|01012011|7|Vendas|\r\n|I150|01012011|31122011|"},
+                     {12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}, {15, "|I250|1.01|7|50,00|D|NF 2||Venda||"}}, 11},
         // A synthetic account with nothing under it, found when the file ends; a parent that comes
         // after its child still has it (referencia reports the order alone).
         {"sintetica", {{6, "|I050|01012011|02|S|1|2||PASSIVO|\r\n|I050|01012011|04|S|1|3||RESULTADO|"}}, 6},
