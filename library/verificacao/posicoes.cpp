@@ -13,6 +13,12 @@ const Posicoes& As_Posicoes() {
         r.dt_ini_0000 = f.Numero(R0000, "DT_INI");
         r.ie = f.Numero(R0000, "IE");
         r.num_lcto = f.Numero(RI200, "NUM_LCTO");
+        r.vl_sld_ini_soc_m155 = f.Numero(RM155, "VL_SLD_INI_SOC");
+        r.ind_dc_ini_soc_m155 = f.Numero(RM155, "IND_DC_INI_SOC");
+        r.vl_sld_fin_soc_m155 = f.Numero(RM155, "VL_SLD_FIN_SOC");
+        r.ind_dc_fin_soc_m155 = f.Numero(RM155, "IND_DC_FIN_SOC");
+        r.vl_sld_fin_soc_m355 = f.Numero(RM355, "VL_SLD_FIN_SOC");
+        r.ind_dc_fin_soc_m355 = f.Numero(RM355, "IND_DC_FIN_SOC");
         r.cod_cta_ref_m025 = f.Numero(RM025, "COD_CTA_REF");
         r.vl_cta_i355 = f.Numero(RI355, "VL_CTA");
         r.ind_dc_i355 = f.Numero(RI355, "IND_DC");

@@ -195,6 +195,17 @@ struct Verificador {
     // centros: the cost centres of the accounts whose I051 are split by them, "|" around each
     std::unordered_map<std::string, std::string, Hash_Texto, std::equal_to<>> centros_das_contas;
     std::string conta_dos_centros;  // the account of the last I050
+    // societario: by account and cost centre ("conta|centro"), the I155 balances with their lines, by
+    // the day their I150 starts (initial) or ends (final), and the I355 balances by their I350's day:
+    // a chart's worth for each balance period and assessment date
+    struct Saldo_Lido {
+        Decimal valor;
+        std::uint64_t linha = 0;
+    };
+    using Saldos_Por_Chave = std::unordered_map<std::string, Saldo_Lido, Hash_Texto, std::equal_to<>>;
+    std::map<std::uint32_t, Saldos_Por_Chave> iniciais_i155, finais_i155, saldos_i355;
+    std::uint32_t inicio_i150_atual = 0, fim_i150_atual = 0, data_i350_atual = 0;
+    std::uint32_t inicio_m030 = 0, fim_m030 = 0;  // the current M030's period (0: unknown)
     // entidade: the first I051 of each referential entity (the I051 come before M020)
     std::map<std::string, std::uint64_t, std::less<>> entidades_i051;
     // mapeamento: the referential accounts each account's I051 name, "|" around each
