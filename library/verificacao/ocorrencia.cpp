@@ -568,15 +568,35 @@ using Impressao = Verificador::Impressao;
 // By fingerprint alone: the entries of one fingerprint are put in line order afterwards.
 constexpr auto Antes = [](const Impressao& a, const Impressao& b) { return a.digital < b.digital; };
 
+// A block in fingerprint order: spread by the top 16 bits (the fingerprints are uniform, so a block
+// of 2^16 leaves about one in each place), then the few out of order put in place.
+void Ordena_Bloco(Impressao* inicio, Impressao* fim, std::vector<Impressao>& rascunho, std::vector<std::uint32_t>& lugares) {
+    const size_t n = static_cast<size_t>(fim - inicio);
+    lugares.assign((size_t{1} << 16) + 1, 0);
+    for (const Impressao* p = inicio; p != fim; ++p) ++lugares[(p->digital >> 48) + 1];
+    for (size_t i = 1; i < lugares.size(); ++i) lugares[i] += lugares[i - 1];
+    rascunho.resize(n);
+    for (const Impressao* p = inicio; p != fim; ++p) rascunho[lugares[p->digital >> 48]++] = *p;
+    for (size_t i = 1; i < n; ++i) {
+        const Impressao atual = rascunho[i];
+        size_t j = i;
+        for (; j > 0 && Antes(atual, rascunho[j - 1]); --j) rascunho[j] = rascunho[j - 1];
+        rascunho[j] = atual;
+    }
+    std::copy(rascunho.begin(), rascunho.end(), inicio);
+}
+
 // Every fingerprint that more than one entry has, with the line of each such entry: each block
 // sorted in place, then the blocks merged.
 std::vector<Impressao> Digitais_Repetidas(Verificador& v) {
     const std::uint64_t n = v.quantas_impressoes;
     std::vector<std::pair<Impressao*, Impressao*>> faixas;
+    std::vector<Impressao> rascunho;
+    std::vector<std::uint32_t> lugares;
     for (size_t b = 0; b < v.impressoes.size(); ++b) {
         Impressao* inicio = v.impressoes[b].get();
         Impressao* fim = inicio + std::min(Impressoes_Por_Bloco, n - b * Impressoes_Por_Bloco);
-        std::sort(inicio, fim, Antes);
+        Ordena_Bloco(inicio, fim, rascunho, lugares);
         if (inicio != fim) faixas.emplace_back(inicio, fim);
     }
     const auto depois = [](const auto& a, const auto& b) { return Antes(*b.first, *a.first); };
