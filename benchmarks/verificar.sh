@@ -4,8 +4,9 @@
 #      with 10,000, and checks that both verify with no finding;
 #   2. times `wc -l` and `tavrel verificar` on the large file, interleaved, REPETICOES times each, and
 #      compares the medians (goal: verificar at most 10 times wc -l);
-#   3. compares the peak resident memory of verificar on the two files (goal: within 2 MiB), measured
-#      as cli/memoria.sh does, with /usr/bin/time.
+#   3. compares the peak resident memory of verificar on the two files (goal: within 2 MiB plus 16
+#      bytes per entry number, I200, that the large file has beyond the small one: the fingerprints of
+#      the numbers' uniqueness check), measured as cli/memoria.sh does, with /usr/bin/time.
 #
 #   bash benchmarks/verificar.sh CAMINHO/DO/tavrel [PARTIDAS] [REPETICOES]   (default: 1000000 and 9)
 #
@@ -53,10 +54,14 @@ echo "razão das medianas: ${razao}x (CPU: ${razao_cpu}x; meta: até 10x), $veze
 pico_pequeno=$(tail -n 1 "$dir/pico")
 read -r pico_grande _ _ < <(estatistica "$dir/verificar" 3)
 diferenca=$((pico_grande - pico_pequeno))
+lancamentos_pequeno=$(grep -c '^|I200|' "$dir/$pequeno/SPEDFCONT.txt")
+lancamentos_grande=$(grep -c '^|I200|' "$arquivo")
+meta_memoria=$((2048 + (lancamentos_grande - lancamentos_pequeno) * 16 / 1024))
 echo "pico de memória residente: $pico_pequeno KiB com $pequeno partidas, $pico_grande KiB com $partidas;" \
-  "diferença ${diferenca} KiB (meta: até 2048 KiB)"
+  "diferença ${diferenca} KiB (meta: até $meta_memoria KiB, 2048 mais 16 bytes por I200 a mais," \
+  "$lancamentos_pequeno e $lancamentos_grande)"
 
 falhou=0
 awk -v r="$razao" 'BEGIN { exit !(r > 10) }' && { echo "meta de tempo não atingida" >&2; falhou=1; }
-[ "${diferenca#-}" -le 2048 ] || { echo "meta de memória não atingida" >&2; falhou=1; }
+[ "$diferenca" -le "$meta_memoria" ] || { echo "meta de memória não atingida" >&2; falhou=1; }
 exit "$falhou"

@@ -30,11 +30,12 @@ std::string Data_2011(std::uint64_t dia_do_ano) {
 
 // Sales on cash: every entry debits the cash account and credits revenue with the same amount, so
 // the balances below add up whatever the number of items (an odd number ends with an entry of three
-// items, one alone is an entry of nothing). The text is plain ASCII, hence Latin-1.
+// items). An entry has a debit and a credit, each above zero: one item alone makes no entry, and
+// the file then has none. The text is plain ASCII, hence Latin-1.
 void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
     constexpr std::uint64_t Centavos_Por_Item = 10000;
-    const std::uint64_t item_centavos = itens == 1 ? 0 : Centavos_Por_Item;
-    const std::uint64_t total = itens == 1 ? 0 : (itens + 1) / 2 * Centavos_Por_Item;
+    const std::uint64_t item_centavos = Centavos_Por_Item;
+    const std::uint64_t total = itens < 2 ? 0 : (itens + 1) / 2 * Centavos_Por_Item;
     const std::string total_txt = Valor(total);
 
     std::fputs("# Arquivo de carga gerado por tavrel exemplo-grande\n"
@@ -52,20 +53,21 @@ void Escreve_Exemplo_Grande(std::FILE* saida, std::uint64_t itens) {
     std::fprintf(saida, "|I155|1.01||0,00|D|%s|0,00|%s|D|\n", total_txt.c_str(), total_txt.c_str());
 
     const std::string item = Valor(item_centavos), dois_itens = Valor(2 * item_centavos);
-    const std::uint64_t lancamentos = itens == 1 ? 1 : itens / 2;
+    const std::uint64_t lancamentos = itens / 2;
     for (std::uint64_t i = 0; i < lancamentos; ++i) {
         const bool tres_itens = itens % 2 == 1 && itens > 1 && i + 1 == lancamentos;
         const std::string& debito = tres_itens ? dois_itens : item;
         std::fprintf(saida, "|I200|%" PRIu64 "|%s|%s|X|\n", i + 1, Data_2011(i).c_str(), debito.c_str());
         std::fprintf(saida, "|I250|1.01||%s|D|NF %" PRIu64 "||Venda a vista||\n", debito.c_str(), i + 1);
-        if (itens == 1) break;
         for (int credito = 0; credito < (tres_itens ? 2 : 1); ++credito) {
             std::fprintf(saida, "|I250|3.01||%s|C|NF %" PRIu64 "||Venda a vista||\n", item.c_str(), i + 1);
         }
     }
 
     std::fprintf(saida, "|I350|31/12/2011|\n|I355|3.01||%s|C|\n|I990|\n", total_txt.c_str());
+    // The company's director signs, and its accountant.
     std::fputs("|J001|0|\n"
+               "|J930|Joao Almeida|11144477735|Diretor|203||\n"
                "|J930|Maria Souza|52998224725|Contador|900|BA-012345/O-6|\n"
                "|J990|\n"
                "|M001|0|\n"

@@ -139,7 +139,7 @@ def main():
     emitir("")
     emitir("# Bloco 0: período, nome, CNPJ, UF, IE, município (Salvador), IM, situação especial, início.")
     emitir(f"|0000|01/01/{ANO}|31/12/{ANO}|Distribuidora de Alimentos Recôncavo Ltda|13.452.789/0001-63"
-           f"|BA|12345678|2927408|0123456001||0|")
+           f"|BA|12345663|2927408|0123456001||0|")
     emitir("")
     emitir("# Bloco I: plano de contas com a conta referencial de cada conta analítica.")
     emitir("|I001|0|")
@@ -298,7 +298,8 @@ def main():
                 emitir("# Histórico complementar com mais de 255 caracteres: a partida é gravada com o texto")
                 emitir("# cortado, e erro.txt traz uma observação.")
                 longo_feito = True
-            emitir(f"|I250|{conta}|{cc}|{valor(v)}|{nat}|{doc}|{hist}|{complemento}||")
+            # HIST is required even beside a standard history code: the code's own text then.
+            emitir(f"|I250|{conta}|{cc}|{valor(v)}|{nat}|{doc}|{hist}|{complemento or dict(HISTORICOS).get(hist, doc)}||")
 
     emitir("")
     emitir("# Saldos das contas de resultado antes do encerramento.")

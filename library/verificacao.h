@@ -40,9 +40,9 @@ struct Resumo {
 struct Verificador;
 struct Tabelas_Oficiais;
 
-// A rule of the registry: its name, its severity, its check of each line (every line is handed to
-// every rule; the line says how far it could be read) and, for the rules that keep state, the check
-// at the file's end; then what --regras shows: its family, the published rules it follows (the
+// A rule of the registry: its name, its severity, its check of a line (handed the lines of the
+// registers it reads, registros in regras.def's terms; the line says how far it could be read) and,
+// for the rules that keep state, the check at the file's end; then what --regras shows: its family, the published rules it follows (the
 // labels of the rule digest the checker was written from, with their confidence tags) and one
 // line of description (8-bit text).
 struct Regra {
@@ -50,13 +50,20 @@ struct Regra {
     Gravidade gravidade;
     void (*verifica)(Verificador&, const Linha&);
     void (*fim)(Verificador&);
+    std::string_view registros;
     std::string_view familia;
     std::string_view rotulo;
     std::string_view etiqueta;
     std::string_view descricao;
+    // Empty for a rule the checker checks. Otherwise the published rule is one no check of a file
+    // can judge, and this says why (8-bit text): an entry of the map of the published rules, with
+    // no checks and no findings, that --regras shows as not checked.
+    std::string_view motivo = {};
+    bool Verificada() const { return motivo.empty(); }
 };
 
-// Every rule, in the order they run on each line.
+// Every rule: the rules checked, in the order they run on each line, then the published rules that
+// are not checked.
 std::span<const Regra> Regras();
 
 // ---- Reports --------------------------------------------------------------------------------------

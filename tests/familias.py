@@ -10,7 +10,7 @@ import pathlib
 import re
 import sys
 
-REGRA = re.compile(r'^TAVREL_REGRA\((\w+),\s*"[^"]*",\s*\w+,\s*([01]),\s*([01]),\s*"(\w+)"', re.M)
+REGRA = re.compile(r'^TAVREL_REGRA\((\w+),\s*"[^"]*",\s*\w+,\s*([01]),\s*([01]),\s*"[^"]*",\s*"(\w+)"', re.M)
 DEFINICAO = re.compile(r'^void ((?:Regra|Fim)_\w+)\(Verificador&', re.M)
 
 

@@ -134,9 +134,12 @@ void Escreve_Regras(std::ostringstream& s) {
       << "| regra | gravidade | família | etiqueta | rótulos | descrição |\n"
       << "|---|---|---|---|---|---|\n";
     for (const verificacao::Regra& regra : verificacao::Regras()) {
-        s << "| `" << regra.nome << "` | " << (regra.gravidade == verificacao::Gravidade::Erro ? "erro" : "aviso")
+        s << "| `" << regra.nome << "` | "
+          << (!regra.Verificada() ? "não verificada" : regra.gravidade == verificacao::Gravidade::Erro ? "erro" : "aviso")
           << " | " << regra.familia << " | `[" << regra.etiqueta << "]` | " << Codigos(Lista(regra.rotulo)) << " | "
-          << Celula(regra.descricao) << " |\n";
+          << Celula(regra.descricao);
+        if (!regra.Verificada()) s << " (não verificada: " << Celula(regra.motivo) << ")";
+        s << " |\n";
     }
 }
 
@@ -197,7 +200,9 @@ std::string Referencia_Regras(std::vector<std::string>& problemas) {
       << "(`[saldo]`), e `--sem NOME` a desliga. Os rótulos de uma regra (`A.2`, `R-I155-SALDO`...) dizem\n"
       << "quais regras publicadas do FCONT ela segue: a seção Rótulos diz o que cada um nomeia e quais\n"
       << "fontes públicas cita, a seção Fontes dá os endereços delas. A etiqueta diz quão certa é a regra\n"
-      << "publicada que a regra segue.\n\n"
+      << "publicada que a regra segue. As regras publicadas que nenhuma verificação do arquivo pode julgar\n"
+      << "(porque dependem do que está fora dele, descrevem o que um programa faz, ou as fontes as deixam\n"
+      << "em aberto) estão na lista como \"não verificada\", com o motivo.\n\n"
       << "## Etiquetas\n\n"
       << "| etiqueta | a regra publicada é |\n"
       << "|---|---|\n";

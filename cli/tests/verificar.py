@@ -101,8 +101,13 @@ confere(codigo == 2 and saida == "" and "arquivo inexistente" in erro, f"ausente
 codigo, saida, _ = roda("--regras", "--json")
 regras = [json.loads(l) for l in saida.splitlines()]
 confere(codigo == 0 and regras, f"regras: código {codigo}")
-confere(all(set(r) == {"regra", "gravidade", "familia", "rotulo", "etiqueta", "descricao"} for r in regras),
+# A published rule that is not checked has no severity and says why.
+confere(all(set(r) == {"regra", "gravidade", "verificada", "familia", "rotulo", "etiqueta", "descricao"}
+            and r["gravidade"] in ("erro", "aviso") and r["verificada"] is True
+            or set(r) == {"regra", "gravidade", "verificada", "motivo", "familia", "rotulo", "etiqueta", "descricao"}
+            and r["gravidade"] is None and r["verificada"] is False and r["motivo"] for r in regras),
         "regras: chaves")
+confere(any(r["verificada"] is False for r in regras), "regras: nenhuma não verificada")
 nomes = [r["regra"] for r in regras]
 confere(len(set(nomes)) == len(nomes) and {"indicador", "registro", "totais"} <= set(nomes), f"regras: nomes {nomes}")
 codigo, saida, _ = roda("--regras")

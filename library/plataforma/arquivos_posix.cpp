@@ -294,6 +294,16 @@ std::ptrdiff_t Le_Primeiro_Bloco(std::intptr_t arquivo, char* destino, std::size
 
 void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(static_cast<int>(arquivo)); }
 
+std::int64_t Posicao_Leitura(std::intptr_t arquivo) {
+    if (!Regular(arquivo)) return -1;
+    const off_t posicao = ::lseek(static_cast<int>(arquivo), 0, SEEK_CUR);
+    return posicao < 0 ? -1 : static_cast<std::int64_t>(posicao);
+}
+
+bool Volta_Leitura(std::intptr_t arquivo, std::int64_t posicao) {
+    return posicao >= 0 && ::lseek(static_cast<int>(arquivo), static_cast<off_t>(posicao), SEEK_SET) == posicao;
+}
+
 namespace {
 
 Identidade Identidade_De(const struct stat& info) {

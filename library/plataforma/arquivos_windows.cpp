@@ -397,6 +397,19 @@ std::intptr_t Abre_Entrada_Padrao() {
 
 void Fecha_Leitura(std::intptr_t arquivo) { Chamadas.fecha(reinterpret_cast<HANDLE>(arquivo)); }
 
+std::int64_t Posicao_Leitura(std::intptr_t arquivo) {
+    if (!Regular(arquivo)) return -1;
+    LARGE_INTEGER zero{}, posicao{};
+    if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(arquivo), zero, &posicao, FILE_CURRENT)) return -1;
+    return static_cast<std::int64_t>(posicao.QuadPart);
+}
+
+bool Volta_Leitura(std::intptr_t arquivo, std::int64_t posicao) {
+    LARGE_INTEGER alvo{};
+    alvo.QuadPart = static_cast<LONGLONG>(posicao);
+    return posicao >= 0 && ::SetFilePointerEx(reinterpret_cast<HANDLE>(arquivo), alvo, nullptr, FILE_BEGIN) != 0;
+}
+
 bool Identidade_Aberto(std::intptr_t aberto, Identidade& identidade) {
     BY_HANDLE_FILE_INFORMATION info{};
     const HANDLE h = reinterpret_cast<HANDLE>(aberto);

@@ -131,6 +131,11 @@ std::ptrdiff_t Le_Bloco(std::intptr_t arquivo, char* destino, std::size_t capaci
 inline constexpr std::ptrdiff_t Sem_Escritor = -2;
 std::ptrdiff_t Le_Primeiro_Bloco(std::intptr_t arquivo, char* destino, std::size_t capacidade);
 void Fecha_Leitura(std::intptr_t arquivo);
+// Where the next read of a regular file starts, so that it can be read again from there; -1 for a
+// file that cannot be read twice (a pipe, a FIFO, a terminal).
+std::int64_t Posicao_Leitura(std::intptr_t arquivo);
+// The next read starts at posicao (from Posicao_Leitura); false when it cannot.
+bool Volta_Leitura(std::intptr_t arquivo, std::int64_t posicao);
 
 // --- Identity of files ----------------------------------------------------------------------------
 // What tells one file from another whatever name, link or spelling leads to it: the device and

@@ -294,4 +294,79 @@ void Regra_Encerramento(Verificador& v, const Linha& l) {
     for (const auto& [data, linha] : v.datas_i350) Confere_I350(v, v.forma_apuracao, data, linha);
 }
 
+// The closing entries of the tax result (EF) fall on an assessment date. The I350 and M020 come after
+// the entries, so their days are judged when the file ends.
+void Regra_Lancamentoef(Verificador& v, const Linha& l) {
+    std::uint32_t data = 0;
+    if (!l.completa || l.Campo(v.pos.ind_lcto) != "EF" || !Le_Data(l.Campo(v.pos.dt_lcto), data)) return;
+    v.datas_ef.emplace(data, l.numero);  // within a year's days, or periodo speaks of it
+}
+
+void Fim_Lancamentoef(Verificador& v) {
+    for (const auto& [data, linha] : v.datas_ef) {
+        if (v.datas_i350.contains(data)) continue;
+        if (v.periodo && v.forma_apuracao != 0 && Data_De_Apuracao(v, v.forma_apuracao, data)) continue;
+        if (!v.periodo || v.forma_apuracao == 0) {
+            if (v.datas_i350.empty()) continue;  // no assessment date is known: nothing to compare with
+        }
+        std::string& m = Nova_Mensagem(v);
+        m += "lançamento de encerramento (EF) em ";
+        Acrescenta_Data(m, data);
+        m += ", que não é data de apuração: nenhum I350 nessa data, nem um período de apuração do M020 termina nela";
+        Reporta(v, Lancamentoef, linha, &v.perfis.De(leiautes::RI200), v.pos.dt_lcto);
+    }
+}
+
+// The period's profit or loss is the net of the result balances before closing on its last day.
+void Regra_Lucro(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.Do_Registro(RI350)) {
+        std::uint32_t data = 0;
+        v.liquido_atual = nullptr;
+        if (!l.completa || !Le_Data(l.Campo(v.pos.dt_res), data) || !v.periodo || data < v.inicio || data > v.fim) return;
+        auto [onde, novo] = v.liquidos_i350.try_emplace(data);
+        if (novo) onde->second.linha = l.numero;
+        v.liquido_atual = &onde->second;
+        return;
+    }
+    if (l.Do_Registro(RI355)) {
+        if (v.liquido_atual == nullptr) return;
+        Decimal saldo;
+        ++v.liquido_atual->saldos;
+        if (!l.completa || !Le_Saldo(l.Campo(v.pos.vl_cta_i355), l.Campo(v.pos.ind_dc_i355), saldo)) {
+            v.liquido_atual->legivel = false;
+        } else {
+            Soma(v.liquido_atual->valor, saldo);
+        }
+        return;
+    }
+    v.liquido_atual = nullptr;
+    Decimal lucro;
+    if (!l.completa || !v.periodo || !Le_Saldo(l.Campo(v.pos.vl_luc_liq), l.Campo(v.pos.ind_luc_liq), lucro)) return;
+    const std::string_view per = l.Campo(v.pos.ind_per);
+    std::uint32_t fim = 0;
+    if (per == "A00") {
+        fim = v.fim;
+    } else if (per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' && per[2] <= '4') {
+        fim = Fim_Da_Apuracao(v, per[2] - '0');
+    } else {
+        return;
+    }
+    const auto achado = v.liquidos_i350.find(fim);
+    // A missing I350 is resultado's finding, one without I355 obrigatorio's.
+    if (achado == v.liquidos_i350.end() || !achado->second.legivel || achado->second.saldos == 0) return;
+    const Decimal& liquido = achado->second.valor;
+    if (liquido == lucro) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "VL_LUC_LIQ ";
+    Acrescenta_Saldo(m, lucro);
+    m += " difere do líquido dos I355 do I350 da linha ";
+    Acrescenta_Numero(m, achado->second.linha);
+    m += " (";
+    Acrescenta_Data(m, fim);
+    m += "): ";
+    Acrescenta_Saldo(m, liquido);
+    Reporta(v, Lucro, l, v.pos.vl_luc_liq);
+}
+
 }  // namespace tavrel::verificacao

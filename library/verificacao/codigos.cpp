@@ -43,6 +43,20 @@ void Regra_Indicador(Verificador& v, const Linha& l) {
     }
 }
 
+// The state registration by its unit's own form and check digits, as the writer's vInscEst reads
+// it: empty, "ISENTO" or a unit that is none of the 27 pass (the UF is indicador's finding).
+void Regra_Inscricao(Verificador& v, const Linha& l) {
+    if (!l.completa || !l.Do_Registro(leiautes::R0000)) return;
+    const std::string_view ie = l.Campo(v.pos.ie), uf = l.Campo(v.pos.uf);
+    if (ie.empty() || vInscEst(ie, uf)) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, ie);
+    m += " não é uma inscrição estadual válida para a UF ";
+    Cita(m, uf);
+    m += ": forma ou dígitos verificadores errados";
+    Reporta(v, Inscricao, l, v.pos.ie);
+}
+
 void Regra_Municipio(Verificador& v, const Linha& l) {
     if (!l.completa || v.opcoes.municipios == nullptr || !l.Do_Registro(leiautes::R0000)) return;
     for (const Info_Campo& c : l.perfil->campos) {
@@ -120,6 +134,7 @@ void Regra_Referencial(Verificador& v, const Linha& l) {
     if (plano == nullptr) return;
     const int campo = v.pos.cod_cta_ref_i051;
     const std::string_view codigo = l.Campo(campo);
+    if (codigo.empty()) return;  // a required field left empty: preenchido's finding
     // Before 0000 has given the period, a code of the chart in any of its versions passes.
     const std::uint32_t inicio = v.periodo ? v.inicio : 0, fim = v.periodo ? v.fim : 0;
     const Vigencia* linha = nullptr;
@@ -227,6 +242,33 @@ void Regra_Uf_Municipio(Verificador& v, const Linha& l) {
         m += codigo;
         Reporta(v, Uf_Municipio, l, v.pos.cod_mun);
         return;
+    }
+}
+
+// QUALI_PJ says whose referential chart the company maps to: the Receita's for companies in general
+// (10), the Banco Central's Cosif (20). The I051 come before M020 and are judged at it.
+void Regra_Entidade(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    if (l.Do_Registro(leiautes::RI051)) {
+        const std::string_view entidade = l.Campo(v.pos.cod_ent_ref);
+        if (entidade != "10" && entidade != "20") return;  // another entity is tabela's
+        if (!v.entidades_i051.contains(entidade)) v.entidades_i051.emplace(std::string(entidade), l.numero);
+        return;
+    }
+    const std::string_view quali = l.Campo(v.pos.quali_pj);
+    if (quali != "10" && quali != "20") return;  // 00 has no I051 (obrigatorio), others are codigo's
+    for (const auto& [entidade, linha] : v.entidades_i051) {
+        if (entidade == quali) continue;
+        std::string& m = Nova_Mensagem(v);
+        m += "QUALI_PJ ";
+        Cita(m, quali);
+        m += quali == "10" ? " (PJ em geral) mapeia para o plano referencial da Receita (COD_ENT_REF 10)"
+                           : " (Cosif) mapeia para o plano do Banco Central (COD_ENT_REF 20)";
+        m += ", mas o I051 da linha ";
+        Acrescenta_Numero(m, linha);
+        m += " tem COD_ENT_REF ";
+        Cita(m, entidade);
+        Reporta(v, Entidade, l, v.pos.quali_pj);
     }
 }
 

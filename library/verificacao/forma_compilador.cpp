@@ -41,10 +41,14 @@ void Achado_Compilador(Relator& r, const Achado& a) {
     s += ']';
 }
 
+// A published rule the checker does not check, in the severity column: one word, as the column's
+// others are.
+constexpr std::string_view Nao_Verificada = "não-verificada";
+
 // The widths of the aligned columns: the longest entry of each.
 struct Larguras_Regras {
     size_t nome = 0;
-    size_t gravidade = 5;  // "aviso"
+    size_t gravidade = 5;  // "aviso", or Nao_Verificada's width when the list has such a rule
     size_t familia = 0;
     size_t etiqueta = 0;   // with its brackets
 };
@@ -55,6 +59,7 @@ Larguras_Regras Mede_Regras(std::span<const Regra> regras) {
         l.nome = std::max(l.nome, regra.nome.size());
         l.familia = std::max(l.familia, regra.familia.size());
         l.etiqueta = std::max(l.etiqueta, regra.etiqueta.size() + 2);
+        if (!regra.Verificada()) l.gravidade = std::max(l.gravidade, Nao_Verificada.size());
     }
     return l;
 }
@@ -62,19 +67,26 @@ Larguras_Regras Mede_Regras(std::span<const Regra> regras) {
 void Regras_Compilador(Relator& r, std::span<const Regra> regras) {
     const Larguras_Regras larguras = Mede_Regras(regras);
     std::string& s = r.pendente;
-    // Two spaces between columns, however long the longest entry of a column.
-    const auto coluna = [&s](std::string_view texto, size_t largura) {
-        s += texto;
+    // Two spaces between columns, however long the longest entry of a column; widths in characters,
+    // each one byte of the 8-bit text.
+    const auto coluna = [&s, &r](std::string_view texto, size_t largura) {
+        Acrescenta_Texto(s, texto, r.utf8);
         s.append(largura - std::min(largura, texto.size()) + 2, ' ');
     };
     for (const Regra& regra : regras) {
         coluna(regra.nome, larguras.nome);
-        coluna(regra.gravidade == Gravidade::Erro ? "erro" : "aviso", larguras.gravidade);
+        coluna(!regra.Verificada() ? Nao_Verificada : regra.gravidade == Gravidade::Erro ? "erro" : "aviso",
+               larguras.gravidade);
         coluna(regra.familia, larguras.familia);
         coluna('[' + std::string(regra.etiqueta) + ']', larguras.etiqueta);
         s += regra.rotulo;
         s += ": ";
         Acrescenta_Texto(s, regra.descricao, r.utf8);
+        if (!regra.Verificada()) {
+            Acrescenta_Texto(s, " (não verificada: ", r.utf8);
+            Acrescenta_Texto(s, regra.motivo, r.utf8);
+            s += ')';
+        }
         s += r.fim_linha;
         Talvez_Esvazie(r);
     }

@@ -78,9 +78,16 @@ void Regra_Json(Relator& r, const Regra& regra) {
     std::string& s = r.pendente;
     s += "{\"regra\": ";
     Acrescenta_Json(s, regra.nome);
-    s += ", \"gravidade\": \"";
-    s += Nome_Gravidade(regra.gravidade);
-    s += "\", \"familia\": ";
+    // A rule not checked has no severity, and says why it is not checked.
+    if (regra.Verificada()) {
+        s += ", \"gravidade\": \"";
+        s += Nome_Gravidade(regra.gravidade);
+        s += "\", \"verificada\": true";
+    } else {
+        s += ", \"gravidade\": null, \"verificada\": false, \"motivo\": ";
+        Acrescenta_Json(s, regra.motivo);
+    }
+    s += ", \"familia\": ";
     Acrescenta_Json(s, regra.familia);
     s += ", \"rotulo\": ";
     Acrescenta_Json(s, regra.rotulo);

@@ -18,8 +18,10 @@ void Anota(Ocorrencias& n, std::uint64_t linha) {
 void Anota_Nao_Lida(Verificador& v, const Linha& l) {
     v.ultima_nao_lida = l.numero;
     const Perfil* parece = nullptr;
-    if (l.texto.size() > 1 && l.texto.front() == '|') {
-        const std::string_view resto = l.texto.substr(1);
+    std::string_view texto = l.texto;
+    if (l.numero == 1 && texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);  // sintaxe names the BOM
+    if (texto.size() > 1 && texto.front() == '|') {
+        const std::string_view resto = texto.substr(1);
         parece = v.perfis.Procura(resto.substr(0, resto.find('|')));
     }
     const int bloco = parece != nullptr ? parece->bloco : v.bloco_atual;
@@ -27,7 +29,33 @@ void Anota_Nao_Lida(Verificador& v, const Linha& l) {
     if (parece != nullptr) Anota(v.nao_lidas_por_tipo[static_cast<size_t>(parece->slot)], l.numero);
 }
 
-// Hands the line, split, to every rule.
+using Verifica_Linha = void (*)(Verificador&, const Linha&);
+
+// The rules each kind of line goes to, in the registry's order, each list ending with a null: one
+// list per register of the profiles, by its place, and a last one for the lines that are no register.
+// A line goes to a handful of rules instead of to every rule of the registry.
+struct Despacho {
+    std::array<std::array<Verifica_Linha, Quantas_Regras + 1>, leiautes::Quantos + 1> listas{};
+    explicit Despacho(const Perfis& perfis) {
+        for (size_t tipo = 0; tipo < listas.size(); ++tipo) {
+            const Perfil* perfil = tipo < perfis.todos.size() ? &perfis.todos[tipo] : nullptr;
+            size_t n = 0;
+            for (const Regra& r : Regras().first(Quantas_Regras)) {
+                if (r.verifica != nullptr && Le_Linhas_De(r.registros, perfil)) listas[tipo][n++] = r.verifica;
+            }
+        }
+    }
+    const Verifica_Linha* De(const Linha& l) const {
+        return listas[l.perfil != nullptr ? static_cast<size_t>(l.perfil->slot) : listas.size() - 1].data();
+    }
+};
+
+const Despacho& O_Despacho() {
+    static const Despacho despacho(Os_Perfis());
+    return despacho;
+}
+
+// Hands the line, split, to the rules that read it.
 bool Processa(void* verificador, const Linha& l) {
     Verificador& v = *static_cast<Verificador*>(verificador);
     v.resumo.linhas = l.numero;
@@ -39,9 +67,8 @@ bool Processa(void* verificador, const Linha& l) {
         if (!p.abertura && !p.fechamento) ++b.dados;
     }
     if (l.perfil == nullptr) Anota_Nao_Lida(v, l);
-    for (const Regra& r : Regras()) {
-        if (r.verifica != nullptr) r.verifica(v, l);
-    }
+    if (l.controle && l.texto.find('\r') != std::string_view::npos) v.ultima_com_cr = l.numero;
+    for (const Verifica_Linha* regra = O_Despacho().De(l); *regra != nullptr; ++regra) (*regra)(v, l);
     v.anterior = l.perfil;
     return true;
 }
@@ -58,6 +85,8 @@ Leitura Le_E_Verifica(std::intptr_t arquivo, const Opcoes& opcoes, Relator& rela
                       leitura::Leitor_Bloco primeiro) {
     resumo = {};
     Verificador v(relator, opcoes, resumo);
+    v.arquivo = arquivo;
+    v.inicio_arquivo = plataforma::Posicao_Leitura(arquivo);
     const Leitura lida = leitura::Le_Aberto(arquivo, &v.perfis, Processa, &v, primeiro);
     if (lida == Leitura::Lido) Termina(v);
     return lida;

@@ -1,5 +1,9 @@
 // Occurrence: which registers, in which order, how many times, under which parent.
 #include <algorithm>
+#include <unordered_map>
+
+#include "leitura/leitor.h"
+#include "plataforma/plataforma.h"
 
 #include "verificacao/familias.h"
 #include "verificacao/verificador.h"
@@ -38,7 +42,9 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
         }
     } else if (l.numero == 1 || (v.vezes_0000 == 0 && !v.primeira_avisada)) {
         v.primeira_avisada = true;
-        Nova_Mensagem(v) += "o arquivo deve começar pelo 0000";
+        std::string& m = Nova_Mensagem(v);
+        m += "o arquivo deve começar pelo 0000";
+        Explica_Linha_Anterior(m, v, l.numero);
         Reporta(v, Ordem, l);
     }
     if (p.bloco < v.bloco_atual) {
@@ -83,6 +89,7 @@ void Regra_Ordem(Verificador& v, const Linha& l) {
             m += " deve começar pelo ";
             m += codigo[0];
             m += "001";
+            Explica_Linha_Anterior(m, v, l.numero);
             Reporta(v, Ordem, l);
         }
     }
@@ -150,25 +157,64 @@ void Fim_Ordem(Verificador& v) {
     }
 }
 
+namespace {
+
+// The registers that stand directly in their blocks, in the order the layout has them (the block's
+// opening and closing are ordem's, the children hierarquia's).
+constexpr std::string_view Sequencia_Dos_Blocos[] = {"I050", "I075", "I100", "I150", "I200", "I350",
+                                                     "M020", "M025", "M030"};
+
+size_t Posicao_Na_Sequencia(std::string_view codigo) {
+    return static_cast<size_t>(std::find(std::begin(Sequencia_Dos_Blocos), std::end(Sequencia_Dos_Blocos), codigo) -
+                               std::begin(Sequencia_Dos_Blocos));
+}
+
+}  // namespace
+
+void Regra_Sequencia(Verificador& v, const Linha& l) {
+    const Perfil& p = *l.perfil;
+    const Perfil* antes = v.sequencia_perfil;
+    if (antes == nullptr || antes->bloco != p.bloco ||
+        Posicao_Na_Sequencia(antes->leiaute->codigo) <= Posicao_Na_Sequencia(p.leiaute->codigo)) {
+        v.sequencia_perfil = &p;
+        v.sequencia_linha = l.numero;
+        return;
+    }
+    std::string& m = Nova_Mensagem(v);
+    m += p.leiaute->codigo;
+    m += " depois do ";
+    m += antes->leiaute->codigo;
+    m += " da linha ";
+    Acrescenta_Numero(m, v.sequencia_linha);
+    m += p.bloco == antes->bloco && p.leiaute->bloco == 'I' ? "; no bloco I a ordem é I050, I075, I100, I150, I200, I350"
+                                                              : "; no bloco M a ordem é M020, M025, M030";
+    Reporta(v, Sequencia, l);
+}
+
 void Regra_Hierarquia(Verificador& v, const Linha& l) {
     using namespace leiautes;
     // Lines that follow an orphan as its siblings are orphans too: each is reported.
-    const bool depois_de_orfao = v.anterior_orfao;
-    v.anterior_orfao = false;
+    const bool depois_de_orfao = v.linha_orfa != 0 && v.linha_orfa + 1 == l.numero;
     if (l.perfil == nullptr) return;
     const Leiaute& r = *l.perfil->leiaute;
     if (&r == &RI050) {
         v.i050_analitica = l.completa ? (l.Campo(v.pos.ind_cta_i050) == "A" ? 1 : 0) : -1;
         return;
     }
-    if (l.perfil->pai == nullptr) return;
-    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const Leiaute* pai = l.perfil->pai;
-    const auto& irmaos = l.perfil->irmaos;
+    auto irmaos = l.perfil->irmaos;
+    // The writer's rows leave block M flat; the published levels put the M155 and M355 of a period
+    // under its M030, in either order.
+    if (&r == &RM155 || &r == &RM355) {
+        pai = &RM030;
+        irmaos = {&RM155, &RM355};
+    }
+    if (pai == nullptr) return;
+    const Leiaute* antes = v.anterior != nullptr ? v.anterior->leiaute : nullptr;
     const bool sob_o_pai = antes != nullptr && (antes == pai || ((antes == irmaos[0] || antes == irmaos[1]) && !depois_de_orfao));
     std::string& m = Nova_Mensagem(v);
     if (!sob_o_pai) {
-        v.anterior_orfao = true;
+        v.linha_orfa = l.numero;
         if (!depois_de_orfao) v.orfaos_desde = v.ultima_nao_lida + 1 == l.numero ? v.ultima_nao_lida : 0;
         m += "fora de um ";
         m += pai->codigo;
@@ -465,17 +511,183 @@ void Regra_Movimento(Verificador& v, const Linha& l) {
 
 void Regra_Signatario(Verificador& v, const Linha& l) {
     if (l.Do_Registro(leiautes::RJ990)) v.linha_j990 = l.numero;
-    if (!l.completa || !l.Do_Registro(leiautes::RJ930) || l.Campo(v.pos.cod_assin) != "900") return;
+    if (!l.completa || !l.Do_Registro(leiautes::RJ930)) return;
+    if (l.Campo(v.pos.cod_assin) != "900") {
+        v.representante = true;
+        return;
+    }
     v.contador = true;
     if (!l.Campo(v.pos.ind_crc).empty()) return;
     Nova_Mensagem(v) += "o contador (COD_ASSIN 900) assina sem o número do CRC";
     Reporta(v, Signatario, l, v.pos.ind_crc);
 }
 
+void Regra_Crc(Verificador& v, const Linha& l) {
+    if (!l.completa || l.Campo(v.pos.cod_assin) == "900" || l.Campo(v.pos.ind_crc).empty()) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "IND_CRC ";
+    Cita(m, l.Campo(v.pos.ind_crc));
+    m += " num signatário de COD_ASSIN ";
+    Cita(m, l.Campo(v.pos.cod_assin));
+    m += "; só o contador (900) informa o CRC";
+    Reporta(v, Crc, l, v.pos.ind_crc);
+}
+
+// Counted by signatario, which reads every J930.
+void Fim_Representante(Verificador& v) {
+    if (v.representante || v.resumo.linhas == 0 || !v.blocos[2].visto) return;
+    Nova_Mensagem(v) += "nenhum J930 de quem represente a pessoa jurídica: só o contador (COD_ASSIN 900) assina";
+    Reporta(v, Representante, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
+}
+
 void Fim_Signatario(Verificador& v) {
     if (v.contador || v.resumo.linhas == 0) return;
     Nova_Mensagem(v) += "nenhum J930 do contador (COD_ASSIN 900)";
     Reporta(v, Signatario, v.linha_j990 != 0 ? v.linha_j990 : v.resumo.linhas, nullptr, 0);
+}
+
+namespace {
+
+// A block of fingerprints: 1 MiB, whose pages the system gives only as they are written.
+constexpr std::uint64_t Impressoes_Por_Bloco = std::uint64_t{1} << 16;
+
+// A 64-bit fingerprint of a text: FNV-1a, whose last bytes a finaliser spreads over the whole word.
+std::uint64_t Digital(std::string_view texto) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : texto) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    h ^= h >> 33;
+    return h;
+}
+
+using Impressao = Verificador::Impressao;
+
+// By fingerprint alone: the entries of one fingerprint are put in line order afterwards.
+constexpr auto Antes = [](const Impressao& a, const Impressao& b) { return a.digital < b.digital; };
+
+// A block in fingerprint order: spread by the top 16 bits (the fingerprints are uniform, so a block
+// of 2^16 leaves about one in each place), then the few out of order put in place.
+void Ordena_Bloco(Impressao* inicio, Impressao* fim, std::vector<Impressao>& rascunho, std::vector<std::uint32_t>& lugares) {
+    const size_t n = static_cast<size_t>(fim - inicio);
+    lugares.assign((size_t{1} << 16) + 1, 0);
+    for (const Impressao* p = inicio; p != fim; ++p) ++lugares[(p->digital >> 48) + 1];
+    for (size_t i = 1; i < lugares.size(); ++i) lugares[i] += lugares[i - 1];
+    rascunho.resize(n);
+    for (const Impressao* p = inicio; p != fim; ++p) rascunho[lugares[p->digital >> 48]++] = *p;
+    for (size_t i = 1; i < n; ++i) {
+        const Impressao atual = rascunho[i];
+        size_t j = i;
+        for (; j > 0 && Antes(atual, rascunho[j - 1]); --j) rascunho[j] = rascunho[j - 1];
+        rascunho[j] = atual;
+    }
+    std::copy(rascunho.begin(), rascunho.end(), inicio);
+}
+
+// Every fingerprint that more than one entry has, with the line of each such entry: each block
+// sorted in place, then the blocks merged.
+std::vector<Impressao> Digitais_Repetidas(Verificador& v) {
+    const std::uint64_t n = v.quantas_impressoes;
+    std::vector<std::pair<Impressao*, Impressao*>> faixas;
+    std::vector<Impressao> rascunho;
+    std::vector<std::uint32_t> lugares;
+    for (size_t b = 0; b < v.impressoes.size(); ++b) {
+        Impressao* inicio = v.impressoes[b].get();
+        Impressao* fim = inicio + std::min(Impressoes_Por_Bloco, n - b * Impressoes_Por_Bloco);
+        Ordena_Bloco(inicio, fim, rascunho, lugares);
+        if (inicio != fim) faixas.emplace_back(inicio, fim);
+    }
+    const auto depois = [](const auto& a, const auto& b) { return Antes(*b.first, *a.first); };
+    std::make_heap(faixas.begin(), faixas.end(), depois);
+    std::vector<Impressao> repetidas;
+    Impressao anterior;
+    bool primeira = true, anterior_guardada = false;
+    while (!faixas.empty()) {
+        std::pop_heap(faixas.begin(), faixas.end(), depois);
+        const Impressao atual = *faixas.back().first++;
+        if (faixas.back().first == faixas.back().second) {
+            faixas.pop_back();
+        } else {
+            std::push_heap(faixas.begin(), faixas.end(), depois);
+        }
+        if (!primeira && atual.digital == anterior.digital) {
+            if (!anterior_guardada) repetidas.push_back(anterior);
+            repetidas.push_back(atual);
+            anterior_guardada = true;
+        } else {
+            anterior_guardada = false;
+        }
+        anterior = atual;
+        primeira = false;
+    }
+    return repetidas;
+}
+
+// The NUM_LCTO of the I200 at the lines asked for (in order), read again from the file's start.
+struct Releitura {
+    const std::vector<Impressao>* linhas;
+    std::vector<std::string> textos;
+    int campo;
+    bool todas_i200 = true;
+};
+
+bool Rele(void* contexto, const Linha& l) {
+    Releitura& r = *static_cast<Releitura*>(contexto);
+    if (l.numero != (*r.linhas)[r.textos.size()].linha) return true;
+    if (!l.completa || !l.Do_Registro(leiautes::RI200)) r.todas_i200 = false;
+    r.textos.emplace_back(l.completa ? l.Campo(r.campo) : std::string_view{});
+    return r.textos.size() < r.linhas->size();
+}
+
+}  // namespace
+
+void Regra_Numeracao(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    const std::string_view numero = l.Campo(v.pos.num_lcto);
+    if (numero.empty()) return;  // preenchido's finding
+    const std::uint64_t bloco = v.quantas_impressoes / Impressoes_Por_Bloco;
+    if (bloco == v.impressoes.size()) v.impressoes.emplace_back(new Impressao[Impressoes_Por_Bloco]);
+    v.impressoes[bloco][v.quantas_impressoes % Impressoes_Por_Bloco] = {Digital(numero), l.numero};
+    ++v.quantas_impressoes;
+}
+
+// Equal fingerprints are equal numbers but for a chance of about n^2 / 2^65: where the file can be
+// read again, the texts behind them are compared; where it cannot (standard input, a pipe), the
+// finding says it rests on the fingerprint.
+void Fim_Numeracao(Verificador& v) {
+    if (v.quantas_impressoes < 2) return;
+    std::vector<Impressao> repetidas = Digitais_Repetidas(v);
+    v.impressoes.clear();
+    if (repetidas.empty()) return;
+    std::sort(repetidas.begin(), repetidas.end(), [](const Impressao& a, const Impressao& b) { return a.linha < b.linha; });
+    Releitura r{&repetidas, {}, v.pos.num_lcto};
+    r.textos.reserve(repetidas.size());
+    const bool relido = v.inicio_arquivo >= 0 && plataforma::Volta_Leitura(v.arquivo, v.inicio_arquivo) &&
+                        leitura::Le_Aberto(v.arquivo, &v.perfis, Rele, &r, plataforma::Le_Bloco) == Leitura::Lido &&
+                        r.textos.size() == repetidas.size() && r.todas_i200;
+    const Perfil& i200 = v.perfis.De(leiautes::RI200);
+    std::unordered_map<std::uint64_t, std::vector<size_t>> anteriores;  // by fingerprint, in line order
+    for (size_t i = 0; i < repetidas.size(); ++i) {
+        std::vector<size_t>& mesmas = anteriores[repetidas[i].digital];
+        const auto primeira = std::find_if(mesmas.begin(), mesmas.end(), [&](size_t j) { return !relido || r.textos[j] == r.textos[i]; });
+        if (primeira != mesmas.end()) {
+            std::string& m = Nova_Mensagem(v);
+            if (relido) {
+                m += "NUM_LCTO ";
+                Cita(m, r.textos[i]);
+                m += " repetido: já no I200 da linha ";
+                Acrescenta_Numero(m, repetidas[*primeira].linha);
+            } else {
+                m += "NUM_LCTO repetido: o do I200 da linha ";
+                Acrescenta_Numero(m, repetidas[*primeira].linha);
+                m += " tem a mesma impressão digital de 64 bits (a entrada não pode ser relida para comparar os textos)";
+            }
+            Reporta(v, Numeracao, repetidas[i].linha, &i200, v.pos.num_lcto);
+        }
+        mesmas.push_back(i);
+    }
 }
 
 }  // namespace tavrel::verificacao

@@ -54,6 +54,22 @@ void Regra_Periodo(Verificador& v, const Linha& l) {
     }
 }
 
+// The I050 and I100 come after 0000, whose period is known by then.
+void Regra_Alteracao(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (!l.completa || !v.periodo) return;
+    const int campo = l.Do_Registro(RI050) ? v.pos.dt_alt_i050 : v.pos.dt_alt_i100;
+    std::uint32_t data = 0;
+    if (!Le_Data(l.Campo(campo), data) || data <= v.fim) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "DT_ALT ";
+    Acrescenta_Data(m, data);
+    m += " depois do fim do período do 0000, ";
+    Acrescenta_Data(m, v.fim);
+    m += ": a alteração vem no máximo no último dia do arquivo";
+    Reporta(v, Alteracao, l, campo);
+}
+
 namespace {
 
 // The day after AAAAMMDD.

@@ -14,6 +14,10 @@ struct Posicoes {
     int qtd_lin, reg_blc, qtd_reg_blc;
     int cod_assin, ind_crc;
     int ident_cpf, quali_pj;
+    int ie, dt_alt_i050, dt_alt_i100, num_lcto;
+    int cod_cta_ref_m025, vl_cta_i355, ind_dc_i355, vl_luc_liq, ind_luc_liq;
+    int vl_sld_ini_soc_m155, ind_dc_ini_soc_m155, vl_sld_fin_soc_m155, ind_dc_fin_soc_m155;
+    int vl_sld_fin_soc_m355, ind_dc_fin_soc_m355;
     int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
     int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
     int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad;

@@ -60,6 +60,7 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         c.tamanho_natureza = static_cast<std::uint8_t>(std::min<size_t>(natureza.size(), 2));
         std::copy_n(natureza.begin(), c.tamanho_natureza, c.natureza);
         c.analitica = l.Campo(v.pos.ind_cta_i050) == "A";
+        c.sintetica = l.Campo(v.pos.ind_cta_i050) == "S";
         const std::string_view nivel = l.Campo(v.pos.nivel_i050);
         if (!nivel.empty() && nivel.size() <= 9 && So_Digitos(nivel)) {
             for (const char d : nivel) c.nivel = c.nivel * 10 + static_cast<std::uint32_t>(d - '0');
@@ -69,6 +70,7 @@ void Regra_Contas(Verificador& v, const Linha& l) {
         c.linha = l.numero;
         if (achada != v.plano.end()) {
             c.linha = achada->second.linha;  // a repeated code keeps its first line (unico says so)
+            c.tem_filha = achada->second.tem_filha;
             achada->second = c;
             v.conta_i050 = &achada->second;
         } else {
@@ -217,5 +219,128 @@ void Regra_Referencia(Verificador& v, const Linha& l) {
 }
 
 void Fim_Referencia(Verificador& v) { Confere_Centros_I051(v); }
+
+// Each I050 tells its parent it has a child; a parent that comes after its child learns it when it
+// comes.
+void Regra_Sintetica(Verificador& v, const Linha& l) {
+    if (!l.completa || v.conta_i050 == nullptr) return;
+    const std::string_view sup = l.Campo(v.pos.cod_cta_sup);
+    if (!v.superiores_adiante.empty()) {
+        const auto adiante = v.superiores_adiante.find(l.Campo(v.pos.cod_cta_i050));
+        if (adiante != v.superiores_adiante.end()) {
+            v.conta_i050->tem_filha = true;
+            v.superiores_adiante.erase(adiante);
+        }
+    }
+    if (sup.empty()) return;
+    const auto pai = v.plano.find(sup);
+    if (pai != v.plano.end()) {
+        pai->second.tem_filha = true;
+    } else {
+        v.superiores_adiante.emplace(std::string(sup), l.numero);
+    }
+}
+
+void Fim_Sintetica(Verificador& v) {
+    std::vector<std::pair<std::uint64_t, std::string_view>> sem;
+    for (const auto& [codigo, conta] : v.plano) {
+        if (conta.sintetica && !conta.tem_filha) sem.emplace_back(conta.linha, codigo);
+    }
+    std::sort(sem.begin(), sem.end());
+    const Perfil& i050 = v.perfis.De(leiautes::RI050);
+    for (const auto& [linha, codigo] : sem) {
+        std::string& m = Nova_Mensagem(v);
+        m += "conta sintética ";
+        Cita(m, codigo);
+        m += " sem nenhuma conta abaixo dela: uma conta sem subcontas é analítica (IND_CTA \"A\")";
+        Reporta(v, Sintetica, linha, &i050, v.pos.ind_cta_i050);
+    }
+}
+
+// The chart is read before block M: each account's referential accounts are known at its M025.
+void Regra_Mapeamento(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    if (l.Do_Registro(RI050)) {
+        v.conta_do_i051.assign(l.completa ? l.Campo(v.pos.cod_cta_i050) : std::string_view{});
+        return;
+    }
+    if (!l.completa) return;
+    if (l.Do_Registro(RI051)) {
+        if (v.conta_do_i051.empty()) return;
+        std::string& refs = v.referenciais[v.conta_do_i051];
+        if (refs.empty()) refs = "|";
+        refs += l.Campo(v.pos.cod_cta_ref_i051);
+        refs += '|';
+        return;
+    }
+    const std::string_view ref = l.Campo(v.pos.cod_cta_ref_m025), conta = l.Campo(v.pos.cod_cta_m025);
+    if (ref.empty()) return;
+    const auto achada = v.referenciais.find(conta);
+    if (achada == v.referenciais.end()) return;  // an account without I051: obrigatorio's
+    const auto no_plano = v.plano.find(conta);
+    const std::string_view natureza = no_plano != v.plano.end() ? no_plano->second.Natureza() : std::string_view{};
+    if (natureza != "01" && natureza != "02" && natureza != "03") return;  // referencia's
+    std::string procurada = "|";
+    procurada += ref;
+    procurada += '|';
+    if (achada->second.find(procurada) != std::string::npos) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "COD_CTA_REF ";
+    Cita(m, ref);
+    m += " não é conta referencial dos I051 da conta ";
+    Cita(m, conta);
+    m += ": ";
+    Cita(m, std::string_view(achada->second).substr(1, achada->second.size() - 2));
+    Reporta(v, Mapeamento, l, v.pos.cod_cta_ref_m025);
+}
+
+// An account mapped by cost centre keeps its balances and items by the same centres. Nothing is
+// looked up while no account is split (the chart comes first).
+void Regra_Centros(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    const Leiaute& r = *l.perfil->leiaute;
+    if (&r == &RI050) {
+        v.conta_dos_centros.assign(l.completa ? l.Campo(v.pos.cod_cta_i050) : std::string_view{});
+        return;
+    }
+    if (!l.completa) return;
+    if (&r == &RI051) {
+        const std::string_view centro = l.Campo(v.pos.cod_ccus_i051);
+        if (centro.empty() || v.conta_dos_centros.empty()) return;
+        std::string& centros = v.centros_das_contas[v.conta_dos_centros];
+        if (centros.empty()) centros = "|";
+        centros += centro;
+        centros += '|';
+        return;
+    }
+    if (v.centros_das_contas.empty()) return;
+    const int cta = &r == &RI155 ? v.pos.cod_cta_i155 : &r == &RI355 ? v.pos.cod_cta_i355 : v.pos.cod_cta_i250;
+    const int ccus = &r == &RI155 ? v.pos.cod_ccus_i155 : &r == &RI355 ? v.pos.cod_ccus_i355 : v.pos.cod_ccus_i250;
+    const auto achada = v.centros_das_contas.find(l.Campo(cta));
+    if (achada == v.centros_das_contas.end()) return;
+    // Centres of the I051 that I100 lacks are referencia's: an account with none left is not judged.
+    bool algum_em_i100 = false;
+    for (std::string_view resto = std::string_view(achada->second).substr(1); !resto.empty();) {
+        const size_t barra = resto.find('|');
+        algum_em_i100 |= v.centros.contains(resto.substr(0, barra));
+        resto.remove_prefix(barra + 1);
+    }
+    if (!algum_em_i100) return;
+    const std::string_view centro = l.Campo(ccus);
+    if (!centro.empty()) {
+        std::string procurado = "|";
+        procurado += centro;
+        procurado += '|';
+        if (achada->second.find(procurado) != std::string::npos) return;
+    }
+    std::string& m = Nova_Mensagem(v);
+    m += "a conta ";
+    Cita(m, l.Campo(cta));
+    m += " tem I051 por centro de custos (";
+    Cita(m, std::string_view(achada->second).substr(1, achada->second.size() - 2));
+    m += centro.empty() ? "): a linha leva um deles em COD_CCUS" : "), e este centro não é um deles: ";
+    if (!centro.empty()) Cita(m, centro);
+    Reporta(v, Centros, l, ccus);
+}
 
 }  // namespace tavrel::verificacao

@@ -112,8 +112,13 @@ static void Fecha_Lancamento(Verificador& v) {
     auto& e = v.lancamento;
     if (!e.aberto) return;
     e.aberto = false;
-    if (!e.legivel) return;
     const Perfil& p = v.perfis.De(leiautes::RI200);
+    if (e.partidas == 0) {
+        Nova_Mensagem(v) += "I200 sem nenhuma partida (I250): um lançamento debita e credita";
+        Reporta(v, Lancamento, e.linha, &p, 0);
+        return;
+    }
+    if (!e.legivel) return;
     if (!(e.debitos == e.creditos)) {
         std::string& m = Nova_Mensagem(v);
         m += "as partidas não fecham: débitos ";
@@ -136,6 +141,7 @@ void Regra_Lancamento(Verificador& v, const Linha& l) {
     auto& e = v.lancamento;
     if (l.Do_Registro(RI250)) {
         if (!e.aberto) return;  // hierarquia reports it
+        ++e.partidas;
         Decimal valor;
         const std::string_view natureza = l.Campo(v.pos.ind_dc);
         if (!l.completa || !Le_Decimal(l.Campo(v.pos.vl_dc), valor) || (natureza != "D" && natureza != "C")) {
@@ -157,8 +163,19 @@ void Regra_Lancamento(Verificador& v, const Linha& l) {
 
 void Fim_Lancamento(Verificador& v) { Fecha_Lancamento(v); }
 
+void Regra_Positivo(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    // Zero when no digit is other than 0 (an amount out of form is valor's finding).
+    const std::string_view texto = l.Campo(v.pos.vl_dc);
+    if (texto.find_first_not_of("0,") != std::string_view::npos || !Forma_Valor(texto)) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, l.Campo(v.pos.vl_dc));
+    m += ": uma partida tem valor maior que zero";
+    Reporta(v, Positivo, l, v.pos.vl_dc);
+}
+
 // D counts up, C down.
-static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
+bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal& d) {
     if (!Le_Decimal(valor, d) || (indicador != "D" && indicador != "C")) return false;
     if (indicador == "C") {
         Decimal zero;
@@ -168,7 +185,7 @@ static bool Le_Saldo(std::string_view valor, std::string_view indicador, Decimal
     return true;
 }
 
-static void Acrescenta_Saldo(std::string& m, const Decimal& d) {
+void Acrescenta_Saldo(std::string& m, const Decimal& d) {
     Acrescenta_Modulo(m, d);
     m += Negativo(d) ? " C" : " D";
 }
@@ -219,6 +236,92 @@ void Regra_Continuidade(Verificador& v, const Linha& l) {
         Reporta(v, Continuidade, l, p.vl_sld_ini);
     }
     v.saldos_atuais.insert_or_assign(std::move(chave), final);
+}
+
+namespace {
+
+// The balance of block M against the one of block I it reproduces: a warning naming both lines and
+// both amounts (the official program rebuilds block M).
+void Confere_Societario(Verificador& v, const Linha& l, int campo, const Decimal& valor, std::string_view o_que,
+                        const Verificador::Saldo_Lido& de_i) {
+    if (valor == de_i.valor) return;
+    std::string& m = Nova_Mensagem(v);
+    m += o_que;
+    m += ' ';
+    Acrescenta_Saldo(m, valor);
+    m += " difere do da linha ";
+    Acrescenta_Numero(m, de_i.linha);
+    m += ", ";
+    Acrescenta_Saldo(m, de_i.valor);
+    Reporta(v, Societario, l, campo);
+}
+
+const Verificador::Saldo_Lido* Procura_Saldo(const std::map<std::uint32_t, Verificador::Saldos_Por_Chave>& por_data,
+                                             std::uint32_t data, std::string_view chave) {
+    const auto dia = por_data.find(data);
+    if (dia == por_data.end()) return nullptr;
+    const auto achado = dia->second.find(chave);
+    return achado != dia->second.end() ? &achado->second : nullptr;
+}
+
+}  // namespace
+
+void Regra_Societario(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    const Leiaute& r = *l.perfil->leiaute;
+    const Posicoes& p = v.pos;
+    if (&r == &RI150 || &r == &RI350 || &r == &RM030) {
+        std::uint32_t a = 0, b = 0;
+        const bool legivel = l.completa && (&r == &RI150 ? Le_Data(l.Campo(p.dt_ini_i150), a) && Le_Data(l.Campo(p.dt_fin_i150), b)
+                                            : &r == &RI350 ? Le_Data(l.Campo(p.dt_res), a)
+                                                           : v.periodo);
+        if (&r == &RI150) v.inicio_i150_atual = legivel ? a : 0, v.fim_i150_atual = legivel ? b : 0;
+        if (&r == &RI350) v.data_i350_atual = legivel ? a : 0;
+        if (&r == &RM030) {
+            v.inicio_m030 = v.fim_m030 = 0;
+            const std::string_view per = legivel ? l.Campo(p.ind_per) : std::string_view{};
+            if (per == "A00") {
+                v.inicio_m030 = v.inicio, v.fim_m030 = v.fim;
+            } else if (per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' && per[2] <= '4') {
+                const std::uint32_t t = static_cast<std::uint32_t>(per[2] - '1');
+                v.inicio_m030 = std::max(v.inicio, v.inicio / 10000 * 10000 + (t * 3 + 1) * 100 + 1);
+                static constexpr std::uint32_t Fins[] = {331, 630, 930, 1231};
+                v.fim_m030 = std::min(v.fim, v.inicio / 10000 * 10000 + Fins[t]);
+            }
+        }
+        return;
+    }
+    if (!l.completa) return;
+    const bool i155 = &r == &RI155, i355 = &r == &RI355, m155 = &r == &RM155;
+    const int cta = i155 ? p.cod_cta_i155 : i355 ? p.cod_cta_i355 : m155 ? p.cod_cta_m155 : p.cod_cta_m355;
+    const int ccus = i155 ? p.cod_ccus_i155 : i355 ? p.cod_ccus_i355 : m155 ? p.cod_ccus_m155 : p.cod_ccus_m355;
+    std::string chave(l.Campo(cta));
+    chave += '|';
+    chave += l.Campo(ccus);
+    Decimal a, b;
+    if (i155) {
+        if (v.inicio_i150_atual == 0 || !Le_Saldo(l.Campo(p.vl_sld_ini), l.Campo(p.ind_dc_ini), a) ||
+            !Le_Saldo(l.Campo(p.vl_sld_fin), l.Campo(p.ind_dc_fin), b))
+            return;
+        v.iniciais_i155[v.inicio_i150_atual].insert_or_assign(chave, Verificador::Saldo_Lido{a, l.numero});
+        v.finais_i155[v.fim_i150_atual].insert_or_assign(std::move(chave), Verificador::Saldo_Lido{b, l.numero});
+    } else if (i355) {
+        if (v.data_i350_atual == 0 || !Le_Saldo(l.Campo(p.vl_cta_i355), l.Campo(p.ind_dc_i355), a)) return;
+        v.saldos_i355[v.data_i350_atual].insert_or_assign(std::move(chave), Verificador::Saldo_Lido{a, l.numero});
+    } else if (v.fim_m030 != 0 && m155) {
+        if (Le_Saldo(l.Campo(p.vl_sld_ini_soc_m155), l.Campo(p.ind_dc_ini_soc_m155), a)) {
+            if (const auto* de_i = Procura_Saldo(v.iniciais_i155, v.inicio_m030, chave))
+                Confere_Societario(v, l, p.vl_sld_ini_soc_m155, a, "saldo inicial societário", *de_i);
+        }
+        if (Le_Saldo(l.Campo(p.vl_sld_fin_soc_m155), l.Campo(p.ind_dc_fin_soc_m155), b)) {
+            if (const auto* de_i = Procura_Saldo(v.finais_i155, v.fim_m030, chave))
+                Confere_Societario(v, l, p.vl_sld_fin_soc_m155, b, "saldo final societário", *de_i);
+        }
+    } else if (v.fim_m030 != 0) {
+        if (!Le_Saldo(l.Campo(p.vl_sld_fin_soc_m355), l.Campo(p.ind_dc_fin_soc_m355), a)) return;
+        if (const auto* de_i = Procura_Saldo(v.saldos_i355, v.fim_m030, chave))
+            Confere_Societario(v, l, p.vl_sld_fin_soc_m355, a, "saldo societário", *de_i);
+    }
 }
 
 }  // namespace tavrel::verificacao

@@ -10,7 +10,7 @@ namespace tavrel::verificacao {
 static_assert(Quantas_Regras <= std::tuple_size_v<decltype(Verificador::desligada)>);
 
 Verificador::Verificador(Relator& r, const Opcoes& o, Resumo& s) : relator(r), opcoes(o), resumo(s) {
-    const auto regras = Regras();
+    const auto regras = Regras().first(Quantas_Regras);  // the others have no findings to turn off
     for (const std::string& nome : o.sem) {
         for (size_t i = 0; i < regras.size(); ++i) {
             if (regras[i].nome == nome) desligada[i] = true;
@@ -84,6 +84,19 @@ void Explica_Faltas(std::string& m, const Ocorrencias& f, std::string_view tipo)
     }
     Acrescenta_Numero(m, f.primeira);
     m += ')';
+}
+
+void Explica_Linha_Anterior(std::string& m, const Verificador& v, std::uint64_t linha) {
+    if (linha < 2) return;
+    if (v.ultima_nao_lida == linha - 1) {
+        m += " (depois da linha ";
+        Acrescenta_Numero(m, linha - 1);
+        m += ", que não pôde ser lida)";
+    } else if (v.ultima_com_cr == linha - 1) {
+        m += " (depois da linha ";
+        Acrescenta_Numero(m, linha - 1);
+        m += ", onde um CR solto une duas linhas)";
+    }
 }
 
 void Explica_Nao_Lidas(std::string& m, const Ocorrencias& n) {

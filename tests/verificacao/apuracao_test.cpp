@@ -11,30 +11,32 @@ namespace tavrel::teste {
 const Casos_Da_Familia Casos_Apuracao = {
     // One line of the base file replaced, or inserted before it.
     {
-        {"retificadora", 24, false, "|M020|10|1||||0|A|1|||", 24},
-        {"apuracao", 26, false, "|M030|T01|150,00|C|", 26},
-        {"tributacao", 24, false, "|M020|10|0||||0|A|3|||", 24},
-        {"trimestres", 24, false, "|M020|10|0||||0|A|1||1121|", 24},
-        {"arbitrado", 24, false, "|M020|10|0||||0|A|2|||", 24},
+        {"lancamentoef", 14, false, "|I200|2|16012011|50,00|EF|", 14},
+        {"lucro", 27, false, "|M030|A00|140,00|C|", 27},
+        {"retificadora", 25, false, "|M020|10|1||||0|A|1|||", 25},
+        {"apuracao", 27, false, "|M030|T01|150,00|C|", 27},
+        {"tributacao", 25, false, "|M020|10|0||||0|A|3|||", 25},
+        {"trimestres", 25, false, "|M020|10|0||||0|A|1||1121|", 25},
+        {"arbitrado", 25, false, "|M020|10|0||||0|A|2|||", 25},
         // Annual assessment: the one I350 is on 0000's last day; known when M020 says so.
         {"encerramento", 17, false, "|I350|30062011|", 17},
     },
     // Several lines edited.
     {
-        {"retificadora", {{24, "|M020|10|0|12345|||0|A|1|||"}}, 24},
-        {"apuracao", {{24, "|M020|10|0||||0|T|1|||"}, {26, "|M030|T04|150,00|C|"}}, 26},
+        {"retificadora", {{25, "|M020|10|0|12345|||0|A|1|||"}}, 25},
+        {"apuracao", {{25, "|M020|10|0||||0|T|1|||"}, {27, "|M030|T04|150,00|C|"}}, 27},
         // M020's taxation parameters.
-        {"tributacao", {{24, "|M020|10|0||||0|A|1||1131|"}}, 24},
-        {"trimestres", {{24, "|M020|10|0||||0|A|1||1110|"}}, 24, true},
-        {"arbitrado", {{24, "|M020|10|0||||0|A|1|0001||"}}, 24, true},
-        {"arbitrado", {{24, "|M020|10|0||||0|A|2|01||"}}, 24, true},
+        {"tributacao", {{25, "|M020|10|0||||0|A|1||1131|"}}, 25},
+        {"trimestres", {{25, "|M020|10|0||||0|A|1||1110|"}}, 25, true},
+        {"arbitrado", {{25, "|M020|10|0||||0|A|1|0001||"}}, 25, true},
+        {"arbitrado", {{25, "|M020|10|0||||0|A|2|01||"}}, 25, true},
         // Quarterly assessment with the I350 of three quarters: the fourth's is missing.
         {"resultado", {{17, "|I350|31032011|\r\n|I355|3.01||150,00|C|\r\n|I350|30062011|\r\n|I355|3.01||150,00|C|\r\n"
                             "|I350|30092011|"},
-                       {19, "|I990|22|"}, {24, "|M020|10|0||||0|T|1|||"},
-                       {26, "|M030|T01|150,00|C|\r\n|M030|T02|150,00|C|\r\n|M030|T03|150,00|C|\r\n|M030|T04|150,00|C|"},
-                       {27, "|M990|8|"}, {37, "|9900|I350|3|"}, {38, "|9900|I355|3|"}, {46, "|9900|M030|4|"}, {53, "|9999|60|"}},
-         33, true},
+                       {19, "|I990|22|"}, {25, "|M020|10|0||||0|T|1|||"},
+                       {27, "|M030|T01|150,00|C|\r\n|M030|T02|150,00|C|\r\n|M030|T03|150,00|C|\r\n|M030|T04|150,00|C|"},
+                       {28, "|M990|8|"}, {38, "|9900|I350|3|"}, {39, "|9900|I355|3|"}, {47, "|9900|M030|4|"}, {54, "|9999|61|"}},
+         34, true},
     },
 };
 

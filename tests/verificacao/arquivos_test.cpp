@@ -38,7 +38,7 @@ TEST_F(Verificacao, IncomumMasLegalNaoTemAchados) {
     linhas[0] = "|0000|LALU|01012011|31122011|Concei\xE7\xE3o & Filhos \xBA \xAA \xA7 \xC7|11222333000181|BA||2927408|||0|";
     linhas[2] = "|I050|01012011|01|S|1|1||ATIVO \xC7\xC3\xD5|";
     linhas[9] = "|I155|1.01||0,00|C|0,00|0,00|0,00|D|";
-    linhas[20] = "|J930|Jo\xE3o Concei\xE7\xE3o|52998224725|Contador|900|BA-012345/O-6|";
+    linhas[21] = "|J930|Jo\xE3o Concei\xE7\xE3o|52998224725|Contador|900|BA-012345/O-6|";
     linhas[11] = "|I250|1.01||100,00|D|NF 1||Venda n\xBA 1 \xA7 2||";
     const Resultado r = Verifica_Texto(Junta(linhas));
     EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);

@@ -10,9 +10,11 @@ const Casos_Da_Familia Casos_Codigos = {
         {"estado", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|SP||2927408|||0|", 1},
         {"indicador", 12, false, "|I250|1.01||100,00|X|NF 1||Venda||", 12},
         {"municipio", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA||2927409|||0|", 1},
-        {"tabela", 21, false, "|J930|Maria Souza|52998224725|Contador|901|BA-012345/O-6|", 21},
+        {"tabela", 21, false, "|J930|Joao Almeida|11144477735|Diretor|201||", 21},
         {"referencial", 5, false, "|I051|10||1.01.01.99.00|", 5},
-        {"codigo", 24, false, "|M020|30|0||||0|A|1|||", 24},
+        {"entidade", 25, false, "|M020|20|0||||0|A|1|||", 25},
+        {"codigo", 25, false, "|M020|30|0||||0|A|1|||", 25},
+        {"inscricao", 1, false, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA|12345678|2927408|||0|", 1},
     },
     // Several lines edited.
     {
@@ -22,18 +24,26 @@ const Casos_Da_Familia Casos_Codigos = {
         // An I051's referential account: a synthetic one; one whose rows ended before the file's year;
         // a code of the Receita's chart under the Banco Central's entity; none at all.
         {"referencial", {{8, "|I051|10||3.01.01.01.01|"}}, 8},
-        {"referencial", {{5, "|I051|10||1.01.03.01.00|"}}, 5},
-        {"referencial", {{5, "|I051|20||1.01.01.01.00|"}}, 5},
-        {"referencial", {{8, "|I051|10|||"}}, 8},
+        {"referencial", {{5, "|I051|10||1.01.03.01.00|"}, {26, "|M025|1.01||1.01.03.01.00|0,00|D|0,00|D|"}}, 5},
+        {"referencial", {{5, "|I051|20||1.01.01.01.00|"}, {8, "|I051|20||11110006|"}, {25, "|M020|20|0||||0|A|1|||"}}, 5},
         // Codes the writer's loose reading lets through: punctuation in the entry type, a quarter
         // vector too short.
         {"codigo", {{11, "|I200|1|15012011|100,00|X!|"}}, 11},
-        {"codigo", {{24, "|M020|10|0||||0|A|1||115|"}}, 24},
-        {"codigo", {{24, "|M020|10|0||||0|A|1||1151|"}}, 24},
+        {"codigo", {{25, "|M020|10|0||||0|A|1||115|"}}, 25},
+        {"codigo", {{25, "|M020|10|0||||0|A|1||1151|"}}, 25},
     },
 };
 
 namespace {
+
+// A state registration valid for its unit, an empty one and ISENTO pass.
+TEST_F(Verificacao, InscricaoEstadualValidaOuVazia) {
+    for (const std::string ie : {"12345663", "", "ISENTO"}) {
+        const Resultado r = Verifica_Texto(
+            Base_Com({{1, "|0000|LALU|01012011|31122011|Empresa Teste Ltda|11222333000181|BA|" + ie + "|2927408|||0|"}}));
+        EXPECT_TRUE(r.achados.empty()) << ie << Lista(r.achados);
+    }
+}
 
 TEST_F(Verificacao, CasosCodigos) { Confere_Casos(Casos_Codigos, "codigos"); }
 
@@ -102,11 +112,15 @@ TEST(Verificacao_Tabelas, TabelasDistribuidas) {
 // each fault, an analytic account of the Banco Central's chart under its entity, and no table
 // rule at all without the tables.
 TEST_F(Verificacao, ContaReferencialNoPlanoDaEntidade) {
+    // M025 names the same referential account; the entity against QUALI_PJ is entidade's.
     const auto achados = [&](const std::string& i051) {
         std::vector<std::string> linhas = Base;
         linhas[4] = i051;
+        const std::string ref = i051.substr(i051.rfind('|', i051.size() - 2) + 1, std::string::npos);
+        linhas[25] = "|M025|1.01||" + ref + "0,00|D|0,00|D|";
         std::vector<std::string> r;
-        for (const auto& a : Verifica_Texto(Junta(linhas)).achados) r.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
+        for (const auto& a : Verifica_Texto(Junta(linhas), true, {"entidade"}).achados)
+            r.push_back(std::to_string(a.linha) + " [" + a.regra + "] " + a.texto);
         return r;
     };
     using Lista_Texto = std::vector<std::string>;
@@ -142,9 +156,9 @@ TEST_F(Verificacao, UmCodigoUmaRegra) {
     const std::pair<std::pair<int, std::string>, std::string> Casos_Unicos[] = {
         {{11, "|I200|1|15012011|100,00|TRX|"}, "indicador"},
         {{11, "|I200|1|15012011|100,00|N|"}, "indicador"},
-        {{24, "|M020|100|0||||0|A|1|||"}, "indicador"},
-        {{24, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
-        {{24, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
+        {{25, "|M020|100|0||||0|A|1|||"}, "indicador"},
+        {{25, "|M020|10|0||||0|A|1||11111|"}, "tamanho"},
+        {{25, "|M020|10|0||||0|A|2|11111||"}, "tamanho"},
     };
     for (const auto& [edicao, regra] : Casos_Unicos) {
         SCOPED_TRACE(edicao.second);

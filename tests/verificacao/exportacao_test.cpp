@@ -29,9 +29,9 @@ TEST_F(Exportacao, EscreveOMesmoRelatorioComCRLFEDevolveOsErros) {
     Grava(Relatorio(), "relatório anterior\r\n");
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), entrada.c_str(), Relatorio().c_str()), 1);
     EXPECT_TRUE(Mesmos_Bytes(Linhas({arquivo + ":12: erro: I250 campo 05 (IND_DC): \"X\" não é D nem C [indicador]",
-                                     "Linhas lidas: 53", "Erros:        1", "Avisos:       0"}),
+                                     "Linhas lidas: 54", "Erros:        1", "Avisos:       0"}),
                              Le(Relatorio())));
-    linhas[20] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
+    linhas[21] = "|J930|Maria Souza|52998224725|Contador|900||";  // a warning is not an error
     EXPECT_EQ(::Verifica_Arquivo(Arquivo_Com(linhas).c_str(), entrada.c_str(), Relatorio().c_str()), 1);
     EXPECT_TRUE(Mensagens.empty());
 }
@@ -150,7 +150,7 @@ TEST_F(Exportacao, RelatorioQueLevaAoArquivoVerificadoNaoTocaNada) {
         EXPECT_EQ(::Verifica_Arquivo(c.arquivo.c_str(), "", c.relatorio.c_str()), c.esperado);
         auto depois = Estado_Da_Pasta(pasta);
         if (c.esperado == 0) {
-            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(depois[c.relatorio], "Linhas lidas: 54\r\nErros:        0\r\nAvisos:       0\r\n");
             antes.erase(c.relatorio);
             depois.erase(c.relatorio);
         }
@@ -205,7 +205,7 @@ TEST_F(Exportacao, ArquivosDaExecucaoNuncaSaoORelatorio) {
     EXPECT_TRUE(Mensagens.empty());
 
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (saida / "log.txt").c_str()), 0);
-    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 53\r\n"));
+    EXPECT_TRUE(Arquivo("log.txt").starts_with("Linhas lidas: 54\r\n"));
     EXPECT_EQ(::Verifica_Arquivo(arquivo.c_str(), outra.c_str(), (outra / "municipio.res").c_str()), -1);
 }
 
@@ -260,7 +260,7 @@ TEST_F(Exportacao, FifoComEscritorELida) {
         EXPECT_TRUE(pronta);
         if (pronta) {
             EXPECT_EQ(resposta.get(), 0);
-            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 53\r\nErros:        0\r\nAvisos:       0\r\n");
+            EXPECT_EQ(Le(Relatorio()), "Linhas lidas: 54\r\nErros:        0\r\nAvisos:       0\r\n");
         }
         ::close(leitor);
         if (!pronta) resposta.get();

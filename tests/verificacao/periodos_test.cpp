@@ -9,6 +9,7 @@ const Casos_Da_Familia Casos_Periodos = {
     {
         {"periodo", 14, false, "|I200|2|16012012|50,00|X|", 14},
         {"periodos", 9, false, "|I150|02012011|31122011|", 9},
+        {"alteracao", 3, false, "|I050|01012012|01|S|1|1||ATIVO|", 3},
         {"ano", 1, false, "|0000|LALU|01012011|31012012|Empresa Teste Ltda|11222333000181|BA||2927408|||0|", 1},
     },
     // Several lines edited.

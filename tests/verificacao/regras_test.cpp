@@ -7,6 +7,7 @@
 #include "casos.h"
 #include "escrita/leiautes.h"
 #include "escrita/validadores.h"
+#include "verificacao/verificador.h"
 
 namespace tavrel::teste {
 namespace {
@@ -31,6 +32,16 @@ TEST(Verificacao_Registro, CadaRegraSeDescreve) {
         if (r.etiqueta == "?") {
             EXPECT_EQ(r.gravidade, verificacao::Gravidade::Aviso);
         }
+        // The lines a rule reads are named with words the dispatch knows; a rule that reads lines
+        // names some.
+        EXPECT_TRUE(verificacao::Registros_Validos(r.registros, leitura::Os_Perfis())) << r.registros;
+        EXPECT_EQ(r.verifica != nullptr, !r.registros.empty()) << r.registros;
+        // An entry of the map that is not checked has its reason and no checks.
+        if (!r.Verificada()) {
+            EXPECT_EQ(r.verifica, nullptr);
+            EXPECT_EQ(r.fim, nullptr);
+            EXPECT_EQ(r.motivo.find_first_of("\r\n"), std::string_view::npos);
+        }
         EXPECT_EQ(verificacao::Procura_Regra(r.nome), &r);
     }
     EXPECT_EQ(verificacao::Procura_Regra("nenhuma"), nullptr);
@@ -51,7 +62,7 @@ TEST(Verificacao_Registro, ListagemEmColunasAlinhadas) {
         relator.destino = &texto;
         verificacao::Relata_Regras(relator, regras);
         ASSERT_TRUE(verificacao::Esvazia(relator));
-        static const std::regex forma(R"(^([a-z_]+ +)((erro|aviso) +)([a-z]+ +)(\[[a-zA-Z?]+\] +)([^ ].*?): ([^ ].*)$)");
+        static const std::regex forma(R"(^([a-z_]+ +)((erro|aviso|não-verificada) +)([a-z]+ +)(\[[a-zA-Z?]+\] +)([^ ].*?): ([^ ].*)$)");
         std::istringstream linhas(texto);
         std::vector<size_t> largura(4), folga(4, SIZE_MAX);
         size_t n = 0;
@@ -62,6 +73,10 @@ TEST(Verificacao_Registro, ListagemEmColunasAlinhadas) {
             ASSERT_LT(n, regras.size());
             EXPECT_EQ(m[1].str().substr(0, regras[n].nome.size()), regras[n].nome);
             EXPECT_EQ(m[6].str(), regras[n].rotulo);
+            EXPECT_EQ(m[3].str() == "não-verificada", !regras[n].Verificada());
+            if (!regras[n].Verificada()) {
+                EXPECT_TRUE(m[7].str().ends_with(" (não verificada: " + std::string(regras[n].motivo) + ")"));
+            }
             const int grupos[] = {1, 2, 4, 5};
             for (size_t c = 0; c < 4; ++c) {
                 if (n == 0) largura[c] = static_cast<size_t>(m[grupos[c]].length());
@@ -79,17 +94,65 @@ TEST(Verificacao_Registro, ListagemEmColunasAlinhadas) {
         ASSERT_TRUE(verificacao::Esvazia(relator));
         EXPECT_EQ(static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')), regras.size());
         EXPECT_TRUE(texto.starts_with("{\"regra\": \"" + std::string(regras[0].nome) + "\", ")) << texto;
+        for (const verificacao::Regra& regra : regras) {
+            const std::string marca = regra.Verificada() ? "\"verificada\": true"
+                                                         : "\"gravidade\": null, \"verificada\": false, \"motivo\": \"";
+            EXPECT_NE(texto.find("{\"regra\": \"" + std::string(regra.nome) + "\", " +
+                                 (regra.Verificada() ? "\"gravidade\": \"" : "") ),
+                      std::string::npos);
+            EXPECT_NE(texto.find(marca), std::string::npos) << regra.nome;
+        }
     }
+}
+
+// Which lines reach a rule, by its registros: a code, every register, those with a field of a kind,
+// the lines that are no register, every line.
+TEST(Verificacao_Registro, LinhasQueCadaRegraLe) {
+    const auto& perfis = leitura::Os_Perfis();
+    const leitura::Perfil* i250 = &perfis.De(leiautes::RI250);
+    const leitura::Perfil* i150 = &perfis.De(leiautes::RI150);
+    struct Caso {
+        std::string_view registros;
+        const leitura::Perfil* perfil;
+        bool le;
+    };
+    const Caso casos[] = {
+        {"I250", i250, true},       {"I200 I250", i250, true}, {"I200", i250, false},   {"+", i250, true},
+        {"+", nullptr, false},      {"-", nullptr, true},      {"-", i250, false},      {"*", nullptr, true},
+        {"*", i150, true},          {"+valor", i250, true},    {"+valor", i150, false}, {"+data", i150, true},
+        {"+data", i250, false},     {"I25", i250, false},      {"", i250, false},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(verificacao::Le_Linhas_De(c.registros, c.perfil), c.le)
+            << c.registros << " " << (c.perfil != nullptr ? c.perfil->leiaute->codigo : "-");
+    }
+    EXPECT_FALSE(verificacao::Registros_Validos("I200 I25", perfis));
+    EXPECT_FALSE(verificacao::Registros_Validos("+numero", perfis));
+    EXPECT_TRUE(verificacao::Registros_Validos("I200 +valor * - +", perfis));
 }
 
 TEST_F(Verificacao, TodaRegraTemUmCaso) {
     std::set<std::string> nas_regras, nos_casos;
-    for (const auto& r : verificacao::Regras()) nas_regras.emplace(r.nome);
+    for (const auto& r : verificacao::Regras()) {
+        if (r.Verificada()) nas_regras.emplace(r.nome);
+    }
     for (const Familia& f : Familias) {
         for (const auto& c : f.casos->uma_linha) nos_casos.insert(c.regra);
         for (const auto& c : f.casos->varias) nos_casos.insert(c.regra);
     }
     EXPECT_EQ(nas_regras, nos_casos);
+}
+
+// Every published rule not checked can be named where a rule is (--sem takes it), and turns nothing
+// off: the base file still passes.
+TEST_F(Verificacao, RegraNaoVerificadaNaoDesligaNada) {
+    std::vector<std::string> nao_verificadas;
+    for (const auto& r : verificacao::Regras()) {
+        if (!r.Verificada()) nao_verificadas.emplace_back(r.nome);
+    }
+    ASSERT_FALSE(nao_verificadas.empty());
+    const Resultado r = Verifica_Texto(Junta(Base), true, nao_verificadas);
+    EXPECT_TRUE(r.achados.empty()) << Lista(r.achados);
 }
 
 // A rule turned off says nothing about its own case and counts nothing; the other rules still run

@@ -14,9 +14,16 @@ const Casos_Da_Familia Casos_Saldos = {
         {"totais", 19, false, "|I990|19|", 19},
         {"lancamento", 11, false, "|I200|1|15012011|90,00|X|", 11},
         {"saldo", 10, false, "|I155|1.01||0,00|D|150,00|0,00|140,00|D|", 10},
+        {"positivo", 14, true, "|I250|1.01||0,00|D|NF 1||Venda||", 14},
     },
     // Several lines edited.
     {
+        // An M155 whose corporate closing balance is not its I155's.
+        {"societario", {{27, "|M030|A00|150,00|C|\r\n|M155|1.01||1.01.01.01.00|0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|150,00|D|140,00|D|"}, {28, "|M990|6|"},
+                        {47, "|9900|M030|1|\r\n|9900|M155|1|"}, {50, "|9900|9900|24|"}, {53, "|9990|27|"}, {54, "|9999|56|"}},
+         28, true},
+        // An entry without any item.
+        {"lancamento", {{12, ""}, {13, ""}}, 11},
         {"continuidade", {{9, "|I150|01012011|30062011|"},
                           {10, "|I155|1.01||0,00|D|150,00|0,00|150,00|D|\r\n|I150|01072011|31122011|\r\n"
                                "|I155|1.01||100,00|D|0,00|0,00|100,00|D|"}}, 12},
@@ -41,7 +48,7 @@ const std::vector<Caso_Consequencias> Casos_Consequencias = {
       "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
       "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
       "lida, não foi contada)",
-      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350 (a linha 17, que não pôde "
+      "38 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350 (a linha 17, que não pôde "
       "ser lida, não foi contada)"}},
     // An unknown register: which count it was meant for cannot be told.
     {{{17, "|I351|31122011|"}},
@@ -49,27 +56,27 @@ const std::vector<Caso_Consequencias> Casos_Consequencias = {
       "18 [hierarquia] I355: fora de um I350: deve seguir o seu I350 (depois da linha 17, que não pôde ser lida)",
       "19 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 17 (a linha 17, que não pôde ser "
       "lida, não foi contada)",
-      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350"}},
+      "38 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I350"}},
     {{{10, ""}, {18, ""}},
      {"9 [obrigatorio] I150: I150 sem nenhum I155: cada período de saldos tem os seus",
       "16 [obrigatorio] I350: I350 sem nenhum I355: cada data de apuração tem os seus saldos",
       "17 [totais] I990 campo 02 (QTD_LIN_I): 18 linhas informadas; o bloco I tem 16 (segue da falta de 2 registros; a "
       "primeira relatada na linha 9)",
-      "51 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 51 (segue da falta de 2 registros; a "
+      "52 [totais] 9999 campo 02 (QTD_LIN): 54 linhas informadas; o arquivo tem 52 (segue da falta de 2 registros; a "
       "primeira relatada na linha 9)",
-      "32 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I155 (segue da falta do I155 "
+      "33 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I155 (segue da falta do I155 "
       "relatada na linha 9)",
-      "36 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I355 (segue da falta do I355 "
+      "37 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: I355 (segue da falta do I355 "
       "relatada na linha 16)"}},
     // A required register missing is known at its block's closing, before the block's count.
-    {{{26, ""}},
-     {"26 [obrigatorio] falta o registro M030, obrigatório (bloco M fechado na linha 26)",
-      "26 [totais] M990 campo 02 (QTD_LIN_M): 5 linhas informadas; o bloco M tem 4 (segue da falta de um registro "
-      "relatada na linha 26)",
-      "52 [totais] 9999 campo 02 (QTD_LIN): 53 linhas informadas; o arquivo tem 52 (segue da falta de um registro "
-      "relatada na linha 26)",
-      "45 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: M030 (segue da falta do M030 "
-      "relatada na linha 26)"}},
+    {{{27, ""}},
+     {"27 [obrigatorio] falta o registro M030, obrigatório (bloco M fechado na linha 27)",
+      "27 [totais] M990 campo 02 (QTD_LIN_M): 5 linhas informadas; o bloco M tem 4 (segue da falta de um registro "
+      "relatada na linha 27)",
+      "53 [totais] 9999 campo 02 (QTD_LIN): 54 linhas informadas; o arquivo tem 53 (segue da falta de um registro "
+      "relatada na linha 27)",
+      "46 [totais] 9900 campo 02 (REG_BLC): 9900 de um registro ausente do arquivo: M030 (segue da falta do M030 "
+      "relatada na linha 27)"}},
 };
 
 TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
@@ -95,7 +102,7 @@ TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
         for (auto& l : linhas) {
             if (l == "|I990|18|") l = "|I990|19|";
             if (l == "|9900|I250|4|") l = "|9900|I250|5|";
-            if (l == "|9999|53|") l = "|9999|54|";
+            if (l == "|9999|54|") l = "|9999|55|";
         }
         // Decimals beyond the layout's two are casas's warning; the sums are this test's point.
         const Resultado r = Verifica_Texto(Junta(linhas), true, {"casas"});
