@@ -67,6 +67,7 @@ const Posicoes& As_Posicoes() {
         r.cod_cta_sup = f.Numero(RI050, "COD_CTA_SUP");
         r.cod_ccus_i250 = f.Numero(RI250, "COD_CCUS");
         r.cod_hist_pad = f.Numero(RI250, "COD_HIST_PAD");
+        r.cod_part_i250 = f.Numero(RI250, "COD_PART");
         r.cod_ccus_i051 = f.Numero(RI051, "COD_CCUS");
         r.cod_hist_i075 = f.Numero(RI075, "COD_HIST");
         r.cod_ccus_i100 = f.Numero(RI100, "COD_CCUS");

@@ -20,7 +20,7 @@ struct Posicoes {
     int vl_sld_fin_soc_m355, ind_dc_fin_soc_m355;
     int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
     int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
-    int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad;
+    int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad, cod_part_i250;
     int cod_ccus_i051, cod_hist_i075, cod_ccus_i100, cod_ccus_i155, cod_ccus_i355;
     int cod_cta_m025, cod_ccus_m025, cod_cta_m155, cod_ccus_m155, cod_cta_m355, cod_ccus_m355;
     int cod_cta_ref_i051;

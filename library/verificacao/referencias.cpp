@@ -343,4 +343,16 @@ void Regra_Centros(Verificador& v, const Linha& l) {
     Reporta(v, Centros, l, ccus);
 }
 
+// The FCONT has no 0150 for a participant code to name (block 0 is the 0000 alone), so an I250's
+// COD_PART has nothing to point at; the sources only infer it, hence a warning.
+void Regra_Participante(Verificador& v, const Linha& l) {
+    if (!l.completa) return;
+    const std::string_view participante = l.Campo(v.pos.cod_part_i250);
+    if (participante.empty()) return;
+    std::string& m = Nova_Mensagem(v);
+    Cita(m, participante);
+    m += ": o FCONT não tem participantes (0150), COD_PART fica vazio";
+    Reporta(v, Participante, l, v.pos.cod_part_i250);
+}
+
 }  // namespace tavrel::verificacao

@@ -9,6 +9,7 @@ const Casos_Da_Familia Casos_Referencias = {
     {
         {"conta", 10, false, "|I155|3.01||0,00|D|150,00|0,00|150,00|D|", 10},
         {"mapeamento", 26, false, "|M025|1.01||1.01.01.02.00|0,00|D|0,00|D|", 26},
+        {"participante", 12, false, "|I250|1.01||100,00|D|NF 1||Venda|C01|", 12},
         {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
     },
     // Several lines edited.
