@@ -343,9 +343,11 @@ def main():
         credora = conta.startswith("2") or conta == DEPR_ACUM
         ini, ind_ini = valor(inicial), dc(inicial, credora)
         fim, ind_fim = valor(final), dc(final, credora)
+        # Every entry is of type X: its items are the expurgo columns, and the tax balance, without
+        # them, stays the opening one.
         campos = ([conta, "", REFERENCIAL[conta], ini, ind_ini, zero, zero, ini, ind_ini,
-                   ini, ind_ini, zero, zero, ini, ind_ini, valor(deb), valor(cred)]
-                  + [zero] * 12 + [fim, ind_fim, fim, ind_fim])
+                   ini, ind_ini, zero, zero, ini, ind_ini, valor(deb), valor(cred), valor(deb), valor(cred)]
+                  + [zero] * 10 + [ini, ind_ini, fim, ind_fim])
         assert len(campos) == 33
         emitir("|M155|" + "|".join(campos) + "|")
     for conta, cc in chaves:
@@ -353,8 +355,8 @@ def main():
             continue
         inicial, deb, cred = movimento[(conta, cc)]
         saldo = inicial + deb - cred
-        campos = [conta, cc, REFERENCIAL[conta], valor(saldo), dc(saldo), zero, zero, zero, zero,
-                  valor(saldo), dc(saldo)]
+        campos = [conta, cc, REFERENCIAL[conta], valor(saldo), dc(saldo), valor(deb), valor(cred), zero, zero,
+                  valor(inicial), dc(inicial)]
         emitir("|M355|" + "|".join(campos) + "|")
     emitir("|M990|")
 

@@ -19,6 +19,11 @@ const Posicoes& As_Posicoes() {
         r.ind_dc_fin_soc_m155 = f.Numero(RM155, "IND_DC_FIN_SOC");
         r.vl_sld_fin_soc_m355 = f.Numero(RM355, "VL_SLD_FIN_SOC");
         r.ind_dc_fin_soc_m355 = f.Numero(RM355, "IND_DC_FIN_SOC");
+        static constexpr const char* Colunas[] = {"VL_DEB_EXP", "VL_CRED_EXP", "VL_DEB_INC", "VL_CRED_INC"};
+        for (int c = 0; c < 4; ++c) {
+            r.expurgo_m155[c] = f.Numero(RM155, Colunas[c]);
+            r.expurgo_m355[c] = f.Numero(RM355, Colunas[c]);
+        }
         r.cod_cta_ref_m025 = f.Numero(RM025, "COD_CTA_REF");
         r.vl_cta_i355 = f.Numero(RI355, "VL_CTA");
         r.ind_dc_i355 = f.Numero(RI355, "IND_DC");

@@ -18,6 +18,7 @@ struct Posicoes {
     int cod_cta_ref_m025, vl_cta_i355, ind_dc_i355, vl_luc_liq, ind_luc_liq;
     int vl_sld_ini_soc_m155, ind_dc_ini_soc_m155, vl_sld_fin_soc_m155, ind_dc_fin_soc_m155;
     int vl_sld_fin_soc_m355, ind_dc_fin_soc_m355;
+    int expurgo_m155[4], expurgo_m355[4];  // VL_DEB_EXP, VL_CRED_EXP, VL_DEB_INC, VL_CRED_INC
     int uf, cod_mun, ind_sit_esp, ind_ini_per, cod_ent_ref;
     int tipo_escrit, nro_rec_anterior, form_apur, ind_per;
     int nivel_i050, cod_cta_sup, cod_ccus_i250, cod_hist_pad, cod_part_i250;

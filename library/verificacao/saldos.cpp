@@ -324,4 +324,83 @@ void Regra_Societario(Verificador& v, const Linha& l) {
     }
 }
 
+namespace {
+
+// The quarter (0 to 3) of a date AAAAMMDD.
+int Trimestre(std::uint32_t data) { return static_cast<int>((data / 100 % 100 - 1) / 3); }
+
+void Confere_Coluna(Verificador& v, const Linha& l, int campo, std::string_view o_que, const Decimal& soma,
+                    std::uint64_t linha_i250) {
+    Decimal lido;
+    if (campo < 0 || !Le_Decimal(l.Campo(campo), lido) || lido == soma) return;
+    std::string& m = Nova_Mensagem(v);
+    m += o_que;
+    m += ' ';
+    Cita(m, l.Campo(campo));
+    m += " difere da soma das partidas, ";
+    Acrescenta_Modulo(m, soma);
+    if (linha_i250 != 0) {
+        m += " (a última na linha ";
+        Acrescenta_Numero(m, linha_i250);
+        m += ')';
+    }
+    Reporta(v, Expurgo, l, campo);
+}
+
+}  // namespace
+
+// Block M's expurgo and inclusion columns: the items of the X and F entries of the account and
+// cost centre in the M030's period, by side. Sums are kept by account and quarter, so that a
+// quarterly M030 takes its own and an annual one all four.
+void Regra_Expurgo(Verificador& v, const Linha& l) {
+    using namespace leiautes;
+    const Leiaute& r = *l.perfil->leiaute;
+    const Posicoes& p = v.pos;
+    if (&r == &RI200) {
+        v.tipo_expurgo = -1;
+        std::uint32_t data = 0;
+        if (!l.completa || !Le_Data(l.Campo(p.dt_lcto), data)) return;
+        const std::string_view tipo = l.Campo(p.ind_lcto);
+        v.tipo_expurgo = tipo == "X" ? 0 : tipo == "F" ? 2 : -1;
+        v.trimestre_expurgo = Trimestre(data);
+        return;
+    }
+    if (&r == &RM030) {
+        v.trimestres_m030 = 0;
+        const std::string_view per = l.completa ? l.Campo(p.ind_per) : std::string_view{};
+        if (per == "A00") v.trimestres_m030 = 0xF;
+        else if (per.size() == 3 && per[0] == 'T' && per[1] == '0' && per[2] >= '1' && per[2] <= '4')
+            v.trimestres_m030 = 1u << (per[2] - '1');
+        return;
+    }
+    if (!l.completa) return;
+    const bool i250 = &r == &RI250, m155 = &r == &RM155;
+    const int cta = i250 ? p.cod_cta_i250 : m155 ? p.cod_cta_m155 : p.cod_cta_m355;
+    const int ccus = i250 ? p.cod_ccus_i250 : m155 ? p.cod_ccus_m155 : p.cod_ccus_m355;
+    std::string chave(l.Campo(cta));
+    chave += '|';
+    chave += l.Campo(ccus);
+    if (i250) {
+        Decimal valor;
+        const std::string_view lado = l.Campo(p.ind_dc);
+        if (v.tipo_expurgo < 0 || !Le_Decimal(l.Campo(p.vl_dc), valor) || (lado != "D" && lado != "C")) return;
+        auto& somas = v.somas_expurgo[chave];
+        Soma(somas.colunas[v.trimestre_expurgo][v.tipo_expurgo + (lado == "C")], valor);
+        somas.linha = l.numero;
+        return;
+    }
+    if (v.trimestres_m030 == 0) return;
+    Decimal colunas[4];
+    std::uint64_t linha = 0;
+    if (const auto achada = v.somas_expurgo.find(chave); achada != v.somas_expurgo.end()) {
+        for (int t = 0; t < 4; ++t)
+            if (v.trimestres_m030 & (1u << t))
+                for (int c = 0; c < 4; ++c) Soma(colunas[c], achada->second.colunas[t][c]);
+        linha = achada->second.linha;
+    }
+    const int* campos = m155 ? p.expurgo_m155 : p.expurgo_m355;
+    static constexpr std::string_view Nomes[] = {"expurgo a débito", "expurgo a crédito", "inclusão a débito", "inclusão a crédito"};
+    for (int c = 0; c < 4; ++c) Confere_Coluna(v, l, campos[c], Nomes[c], colunas[c], linha);
+}
+
 }  // namespace tavrel::verificacao

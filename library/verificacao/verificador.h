@@ -206,6 +206,15 @@ struct Verificador {
     std::map<std::uint32_t, Saldos_Por_Chave> iniciais_i155, finais_i155, saldos_i355;
     std::uint32_t inicio_i150_atual = 0, fim_i150_atual = 0, data_i350_atual = 0;
     std::uint32_t inicio_m030 = 0, fim_m030 = 0;  // the current M030's period (0: unknown)
+    // expurgo: by account and cost centre ("conta|centro"), the items of the X and F entries summed by
+    // quarter and column (X debits, X credits, F debits, F credits), with the line of the last one
+    struct Somas_Expurgo {
+        Decimal colunas[4][4];
+        std::uint64_t linha = 0;
+    };
+    std::unordered_map<std::string, Somas_Expurgo, Hash_Texto, std::equal_to<>> somas_expurgo;
+    int tipo_expurgo = -1, trimestre_expurgo = 0;  // of the current I200: 0 X, 2 F, -1 another
+    unsigned trimestres_m030 = 0;                  // the quarters of the current M030, one bit each
     // entidade: the first I051 of each referential entity (the I051 come before M020)
     std::map<std::string, std::uint64_t, std::less<>> entidades_i051;
     // mapeamento: the referential accounts each account's I051 name, "|" around each

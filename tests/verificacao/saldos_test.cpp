@@ -19,8 +19,12 @@ const Casos_Da_Familia Casos_Saldos = {
     // Several lines edited.
     {
         // An M155 whose corporate closing balance is not its I155's.
-        {"societario", {{27, "|M030|A00|150,00|C|\r\n|M155|1.01||1.01.01.01.00|0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|150,00|D|140,00|D|"}, {28, "|M990|6|"},
+        {"societario", {{27, "|M030|A00|150,00|C|\r\n|M155|1.01||1.01.01.01.00|0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|150,00|0,00|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|150,00|D|140,00|D|"}, {28, "|M990|6|"},
                         {47, "|9900|M030|1|\r\n|9900|M155|1|"}, {50, "|9900|9900|24|"}, {53, "|9990|27|"}, {54, "|9999|56|"}},
+         28, true},
+        // An M155 without its account's X items in the expurgo debit column.
+        {"expurgo", {{27, "|M030|A00|150,00|C|\r\n|M155|1.01||1.01.01.01.00|0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|150,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|150,00|D|150,00|D|"}, {28, "|M990|6|"},
+                     {47, "|9900|M030|1|\r\n|9900|M155|1|"}, {50, "|9900|9900|24|"}, {53, "|9990|27|"}, {54, "|9999|56|"}},
          28, true},
         // An entry without any item.
         {"lancamento", {{12, ""}, {13, ""}}, 11},
@@ -90,6 +94,28 @@ TEST_F(Verificacao, ConsequenciaNomeiaALinhaQueACausou) {
 
 // Sums are exact at every number of decimals: 0,1 + 0,2 is 0,3, and a difference in the 17th
 // decimal is a difference.
+// expurgo names the column, what it holds and the sum of the X or F items with the last one's line;
+// the columns that hold those sums, and an M355's, say nothing.
+TEST_F(Verificacao, ExpurgoSomaAsPartidasXeF) {
+    const auto m155 = [](const std::string& exp_d) {
+        return "|M030|A00|150,00|C|\r\n|M155|1.01||1.01.01.01.00|0,00|D|0,00|0,00|0,00|D|0,00|D|0,00|0,00|0,00|D|150,00|0,00|" +
+               exp_d + "|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|D|150,00|D|\r\n"
+               "|M355|3.01||1.01.01.01.00|150,00|C|0,00|150,00|0,00|0,00|0,00|D|";
+    };
+    const auto expurgos = [&](const std::string& exp_d) {
+        const Resultado r = Verifica_Texto(Base_Com({{27, m155(exp_d)}, {28, "|M990|7|"},
+                                                     {47, "|9900|M030|1|\r\n|9900|M155|1|\r\n|9900|M355|1|"},
+                                                     {50, "|9900|9900|25|"}, {53, "|9990|28|"}, {54, "|9999|58|"}}));
+        std::vector<std::string> achados;
+        for (const auto& a : r.achados)
+            if (a.regra == "expurgo") achados.push_back(std::to_string(a.linha) + " " + a.texto);
+        return achados;
+    };
+    EXPECT_EQ(expurgos("150,00"), std::vector<std::string>{});
+    EXPECT_EQ(expurgos("15,00"), std::vector<std::string>{
+        "28 M155 campo 19 (VL_DEB_EXP): expurgo a débito \"15,00\" difere da soma das partidas, 150,00 (a última na linha 15)"});
+}
+
 TEST_F(Verificacao, SomasExatasEmQualquerNumeroDeCasas) {
     const auto com_partidas = [&](const std::string& total, const std::string& d, const std::string& c1,
                                   const std::string& c2) {
