@@ -67,6 +67,7 @@ CAIXA, BANCO, CLIENTES, ESTOQUE = "1.1.01.001", "1.1.01.002", "1.1.02.001", "1.1
 VEICULOS, MOVEIS, DEPR_ACUM = "1.2.03.001", "1.2.03.002", "1.2.03.901"
 FORNECEDORES, SALARIOS_PAGAR, ICMS_RECOLHER = "2.1.01.001", "2.1.02.001", "2.1.03.001"
 CAPITAL, LUCROS = "2.3.01.001", "2.3.03.001"
+PL = "2.3"
 VENDAS, ICMS_VENDAS, CMV = "3.1.01.001", "3.1.02.001", "3.2.01.001"
 SALARIOS, ALUGUEIS, ENERGIA, DEPRECIACAO, COMBUSTIVEIS = (
     "3.2.02.001", "3.2.02.002", "3.2.02.003", "3.2.02.004", "3.2.02.005")
@@ -146,6 +147,12 @@ def main():
     for codigo, natureza, tipo, nome, referencial in PLANO:
         nivel = codigo.count(".") + 1
         superior = codigo.rsplit(".", 1)[0] if "." in codigo else ""
+        # The equity (nature 03) is a group of its own at level 1, not under the liabilities (02):
+        # a child account keeps its parent's nature.
+        if codigo.startswith(PL + ".") or codigo == PL:
+            nivel -= 1
+            if codigo == PL:
+                superior = ""
         emitir(f"|I050|0101{ANO}|{natureza}|{tipo}|{nivel}|{codigo}|{superior}|{nome}|")
         if referencial:
             emitir(f"|I051|10||{referencial}|")

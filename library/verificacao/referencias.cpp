@@ -343,6 +343,32 @@ void Regra_Centros(Verificador& v, const Linha& l) {
     Reporta(v, Centros, l, ccus);
 }
 
+// A child account of another nature than its parent's: the rule comes from the ECD and is unsettled
+// in the FCONT, hence a warning. A parent not yet read is referencia's.
+void Regra_Naturezasuperior(Verificador& v, const Linha& l) {
+    if (!l.completa || v.conta_i050 == nullptr) return;
+    const std::string_view sup = l.Campo(v.pos.cod_cta_sup);
+    if (sup.empty()) return;
+    const auto pai = v.plano.find(sup);
+    if (pai == v.plano.end()) return;
+    // A code outside the table is tabela's.
+    constexpr auto Conhecida = [](std::string_view n) {
+        return n == "01" || n == "02" || n == "03" || n == "04" || n == "05" || n == "09";
+    };
+    const std::string_view natureza = l.Campo(v.pos.cod_nat_i050);
+    if (!Conhecida(natureza) || !Conhecida(pai->second.Natureza()) || natureza == pai->second.Natureza()) return;
+    std::string& m = Nova_Mensagem(v);
+    m += "COD_NAT ";
+    Cita(m, natureza);
+    m += " difere do da conta superior ";
+    Cita(m, sup);
+    m += " (linha ";
+    Acrescenta_Numero(m, pai->second.linha);
+    m += "), ";
+    Cita(m, pai->second.Natureza());
+    Reporta(v, Naturezasuperior, l, v.pos.cod_nat_i050);
+}
+
 // The FCONT has no 0150 for a participant code to name (block 0 is the 0000 alone), so an I250's
 // COD_PART has nothing to point at; the sources only infer it, hence a warning.
 void Regra_Participante(Verificador& v, const Linha& l) {

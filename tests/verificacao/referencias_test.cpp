@@ -9,6 +9,7 @@ const Casos_Da_Familia Casos_Referencias = {
     {
         {"conta", 10, false, "|I155|3.01||0,00|D|150,00|0,00|150,00|D|", 10},
         {"mapeamento", 26, false, "|M025|1.01||1.01.01.02.00|0,00|D|0,00|D|", 26},
+        {"naturezasuperior", 4, false, "|I050|01012011|02|A|2|1.01|1|Caixa|", 4},
         {"participante", 12, false, "|I250|1.01||100,00|D|NF 1||Venda|C01|", 12},
         {"referencia", 4, false, "|I050|01012011|01|A|2|1.01|9|Caixa|", 4},
     },
@@ -28,10 +29,10 @@ const Casos_Da_Familia Casos_Referencias = {
         // (the parent keeps another child, or it would be a synthetic account without any)
         {"referencia", {{3, "|I050|01012011|01|S|1|1||ATIVO|\r\n|I050|01012011|01|A|2|1.02|1|Banco|\r\n|I051|10||1.01.01.02.00|"},
                         {4, "|I050|01012011|01|A|2|1.01||Caixa|"}}, 6},
-        {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|05|A|2|3.00|3|Outras|"},
-                        {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 8},
+        {"referencia", {{6, "|I050|01012011|04|S|1|3||RESULTADO|\r\n|I050|01012011|04|A|2|3.00|3|Outras|\r\n|I051|10||3.01.01.01.01.03.00|"},
+                        {7, "|I050|01012011|04|A|3|3.01|3.00|Receitas|"}}, 9},
         // An I051 only under natures 01 to 04.
-        {"referencia", {{8, "|I051|10||3.01.01.01.01.03.00|\r\n|I050|01012011|05|A|2|3.02|3|Compensação|\r\n|I051|10||3.01.01.01.01.03.00|"}}, 10},
+        {"referencia", {{8, "|I051|10||3.01.01.01.01.03.00|\r\n|I050|01012011|05|A|1|5||Compensação|\r\n|I051|10||3.01.01.01.01.03.00|"}}, 10},
         // Cost centres: an I051's, known only once the I100 are read; an I250's; history codes.
         {"referencia", {{5, "|I051|10|7|1.01.01.01.00|"}}, 5},
         {"referencia", {{12, "|I250|1.01|7|100,00|D|NF 1||Venda||"}}, 12},
