@@ -417,7 +417,7 @@ cenario_win32() {
     aviso "win32 NÃO EXECUTADO: o Wine de 32 bits emulado não preparou o prefixo $prefixo32 no prazo"
     return 0
   fi
-  mkdir -p "$trabalho/saida-win32"/{exemplo,recusas,barra}
+  mkdir -p "$trabalho/saida-win32"/{exemplo,exemplo_continuo,recusas,barra}
   codigo=0
   executa_win32 "$trabalho/saida-win32" || codigo=$?
   if [ "$codigo" -eq 124 ]; then
@@ -425,10 +425,11 @@ cenario_win32() {
     return 0
   fi
   [ "$codigo" -eq 0 ] || falha "o hospedeiro Windows de 32 bits encontrou diferenças (código $codigo)"
-  for execucao in exemplo recusas barra; do
+  for execucao in exemplo exemplo_continuo recusas barra; do
     compara "$execucao" "Windows de 32 bits" "$trabalho/saida-linux/$execucao" "$trabalho/saida-win32/$execucao"
   done
-  for arquivo in exemplo/SPEDFCONT.txt recusas/SPEDFCONT.txt recusas/erro.txt recusas/log.txt barra/log.txt; do
+  for arquivo in exemplo/SPEDFCONT.txt exemplo_continuo/SPEDFCONT.txt recusas/SPEDFCONT.txt recusas/erro.txt \
+    recusas/log.txt barra/log.txt; do
     [ -s "$trabalho/saida-win32/$arquivo" ] || falha "win32: $arquivo não foi escrito"
   done
   echo "win32: os três arquivos de cada execução são iguais aos da libTavrel.so"
